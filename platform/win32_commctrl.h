@@ -1,3 +1,5 @@
 #pragma once
 
-#include "platform/win32_types.h"
+// Common controls, one header per family.
+#include "platform/win32_toolbar.h"
+#include "platform/win32_propsheet.h"
