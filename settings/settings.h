@@ -14,6 +14,8 @@ struct Settings {
   int toolStrings;
   int largeIcons;
   int showToolBar;
+  // Null, or a malloc block of toolButtonCount + 1 bytes: the index of each
+  // button position (at most 13), then 0xFF. Whoever consumes it frees it.
   BYTE* toolButtons;
   int toolButtonCount;
   int showStatusBar;
@@ -26,5 +28,10 @@ struct Settings {
 // The one instance, holding the defaults until LoadSettings runs.
 extern Settings settings;
 
+// 1 when the key could be opened; a value of the wrong type, size or range keeps
+// its default ("tab count" is clamped to 1..16). Creates the view font when a
+// font was saved.
 int LoadSettings();
+// 1 when the key could be created or opened; writes every value and frees
+// toolButtons once written.
 int SaveSettings();
