@@ -1,0 +1,54 @@
+#include "document/display_columns.h"
+
+#include <cassert>
+#include <cstdint>
+
+#include "document/sjis_text.h"
+#include "settings/settings.h"
+
+namespace {
+
+int TabWidth() {
+  int tab = settings.tabCount;
+  // The loaders clamp the setting; never divide by a width outside it.
+  assert(tab >= 1 && tab <= 16);
+  if (tab < 1) return 1;
+  if (tab > 16) return 16;
+  return tab;
+}
+
+// Columns after the character at p, which starts at column w; advances p.
+int64_t Advance(const char*& p, int64_t w, int tab) {
+  if (IsDoubleByteAt(p)) {
+    p += 2;
+    return w + 2;
+  }
+  if (*p++ == '\t') return w + tab - (w % tab);
+  return w + 1;
+}
+
+}  // namespace
+
+int DisplayWidth(const char* text, int n) {
+  if (text == nullptr || n <= 0) return 0;
+  const int tab = TabWidth();
+  int64_t w = 0;
+  const char* p = text;
+  for (int i = 0; i < n && *p != '\0'; ++i) w = Advance(p, w, tab);
+  // Only a line of hundreds of millions of tabs gets here.
+  return w > INT32_MAX ? INT32_MAX : static_cast<int>(w);
+}
+
+int CharAtDisplayColumn(const char* text, int column) {
+  if (text == nullptr) return 0;
+  const int tab = TabWidth();
+  int64_t w = 0;
+  int i = 0;
+  const char* p = text;
+  while (w < column && *p != '\0') {
+    w = Advance(p, w, tab);
+    ++i;
+  }
+  if (w > column) return i - 1 > 0 ? i - 1 : 0;
+  return i;
+}

@@ -1,0 +1,128 @@
+#include "document/line_list.h"
+
+#include <cstdlib>
+
+#include "document/display_columns.h"
+#include "document/doc_alloc.h"
+#include "document/line_pool.h"
+#include "view/view_state.h"
+
+Document document = {};
+
+LineNode* AllocLine() {
+  LineNode* line = TakeLineNode();
+  if (line == nullptr) return nullptr;
+  ++document.lineCount;
+  return line;
+}
+
+int FreeLine(LineNode* line) {
+  if (line == nullptr) return 0;
+  DocFree(line->text);
+  ReturnLineNode(line);
+  --document.lineCount;
+  return 1;
+}
+
+void FreeAllLines() {
+  LineNode* line = document.firstLine;
+  while (line != nullptr) {
+    LineNode* next = line->next;
+    FreeLine(line);
+    line = next;
+  }
+  document = {};
+  ReleaseIdleLinePool();
+}
+
+LineNode* NewEmptyLine() {
+  LineNode* line = AllocLine();
+  if (line == nullptr) return nullptr;
+  line->text = static_cast<char*>(DocAlloc(1));
+  if (line->text == nullptr) {
+    FreeLine(line);
+    return nullptr;
+  }
+  line->text[0] = '\0';
+  return line;
+}
+
+LineNode* ResetDocument() {
+  FreeAllLines();
+  LineNode* line = NewEmptyLine();
+  document.firstLine = line;
+  document.lastLine = line;
+  return line;
+}
+
+void RecomputeWidestLine(int tabWidth) {
+  document.widestLine = 0;
+  for (LineNode* line = document.firstLine; line != nullptr; line = line->next) {
+    // No byte takes more than tabWidth columns, so shorter lines cannot win.
+    uint64_t bound = static_cast<uint64_t>(line->byteLength) * static_cast<uint64_t>(tabWidth);
+    if (bound <= static_cast<uint64_t>(document.widestLine)) continue;
+    int width = DisplayWidth(line->text, line->charCount);
+    if (width > document.widestLine) document.widestLine = width;
+  }
+}
+
+void WidenWidestLine(const LineNode* line) {
+  int width = DisplayWidth(line->text, line->charCount);
+  if (width >= document.widestLine) document.widestLine = width;
+}
+
+LineNode* StepLines(LineNode* line, int delta, int* moved) {
+  if (line == nullptr) return nullptr;
+  int count = 0;
+  while (delta > 0 && line->next != nullptr) {
+    line = line->next;
+    ++count;
+    --delta;
+  }
+  while (delta < 0 && line->prev != nullptr) {
+    line = line->prev;
+    --count;
+    ++delta;
+  }
+  if (moved != nullptr) *moved = count;
+  return line;
+}
+
+namespace {
+
+// StepLines with a distance that may not fit an int; the walk stops at the ends anyway.
+LineNode* StepClamped(LineNode* line, int64_t delta) {
+  if (delta > INT32_MAX) delta = INT32_MAX;
+  if (delta < INT32_MIN) delta = INT32_MIN;
+  return StepLines(line, static_cast<int>(delta), nullptr);
+}
+
+}  // namespace
+
+LineNode* LineAt(int lineNo) {
+  const int64_t target = lineNo;
+  const int64_t fromFirst = target;
+  const int64_t fromLast = static_cast<int64_t>(document.lineCount) - target - 1;
+  if (viewState.caretLine != nullptr) {
+    const int64_t fromCaret = std::llabs(target - viewState.caretLineNo);
+    if (fromCaret <= fromFirst && fromCaret <= fromLast) {
+      return StepClamped(viewState.caretLine, target - viewState.caretLineNo);
+    }
+  }
+  if (fromFirst < fromLast) return StepClamped(document.firstLine, target);
+  return StepClamped(document.lastLine, -fromLast);
+}
+
+int NormalizeRange(TextRange* range, int col1, int lineNo1, int col2, int lineNo2) {
+  if (range == nullptr || col1 < 0 || lineNo1 < 0 || col2 < 0 || lineNo2 < 0) return 0;
+  if (lineNo1 == lineNo2 && col1 == col2) {
+    *range = {-1, -1, -1, -1};
+  } else if (lineNo1 == lineNo2) {
+    *range = {col1 < col2 ? col1 : col2, lineNo1, col1 < col2 ? col2 : col1, lineNo1};
+  } else if (lineNo1 < lineNo2) {
+    *range = {col1, lineNo1, col2, lineNo2};
+  } else {
+    *range = {col2, lineNo2, col1, lineNo1};
+  }
+  return 1;
+}

@@ -1,0 +1,52 @@
+// The one open document: a doubly linked list of lines of CP932 bytes.
+#pragma once
+
+#include <cstdint>
+
+struct LineNode {
+  LineNode* prev;  // null for the first line
+  LineNode* next;  // null for the last line
+  char* text;      // byteLength bytes and a NUL, owned by the line
+  uint32_t byteLength;
+  int32_t charCount;  // a double-byte pair counts as one
+};
+
+struct Document {
+  LineNode* firstLine;
+  LineNode* lastLine;
+  int32_t lineCount;   // lines allocated and not yet freed
+  int32_t widestLine;  // display columns; never below the width of any line
+};
+
+// Two positions in document order; all four fields -1 when they were equal.
+struct TextRange {
+  int32_t startCol;
+  int32_t startLineNo;
+  int32_t endCol;
+  int32_t endLineNo;
+};
+
+extern Document document;
+
+// A zeroed, unlinked line (lineCount goes up), or null when memory ran out.
+LineNode* AllocLine();
+// Frees the line and its text; the caller unlinks first. 0 for a null line.
+int FreeLine(LineNode* line);
+// Frees every line and zeroes the document record.
+void FreeAllLines();
+// An unlinked line holding the empty text, or null (nothing left counted).
+LineNode* NewEmptyLine();
+// Replaces the document by one empty line; null when that line cannot be had.
+LineNode* ResetDocument();
+// Makes widestLine exact under tabWidth, the current tab width.
+void RecomputeWidestLine(int tabWidth);
+// Raises widestLine to the line's width when that is at least as wide.
+void WidenWidestLine(const LineNode* line);
+
+// The line delta lines on (back when negative), stopping at either end.
+LineNode* StepLines(LineNode* line, int delta, int* moved);
+// Line lineNo, clamped to the document, walked from the nearest of the first
+// line, the last line and the view's caret line.
+LineNode* LineAt(int lineNo);
+
+int NormalizeRange(TextRange* range, int col1, int lineNo1, int col2, int lineNo2);

@@ -1,0 +1,88 @@
+#include "document/sjis_text.h"
+
+#include "document/line_list.h"
+#include "platform/win32_text.h"
+
+namespace {
+
+bool IsBlankAt(const char* p, bool pair) {
+  if (pair) return static_cast<unsigned char>(p[0]) == 0x81 && static_cast<unsigned char>(p[1]) == 0x40;
+  return p[0] == ' ' || p[0] == '\t';
+}
+
+}  // namespace
+
+int IsDoubleByteAt(const char* p) {
+  if (p == nullptr) return 0;
+  return IsDBCSLeadByte(static_cast<BYTE>(p[0])) && p[1] != '\0';
+}
+
+int CountChars(const char* text, uint32_t byteLimit) {
+  if (text == nullptr) return 0;
+  uint32_t used = 0;
+  int count = 0;
+  while (used < byteLimit && text[used] != '\0') {
+    used += IsDoubleByteAt(text + used) ? 2 : 1;
+    ++count;
+  }
+  return count;
+}
+
+uint32_t CharsToBytes(const char* text, int charIndex) {
+  if (text == nullptr || charIndex < 0) return 0;
+  uint32_t offset = 0;
+  for (int i = 0; i < charIndex && text[offset] != '\0'; ++i) {
+    offset += IsDoubleByteAt(text + offset) ? 2 : 1;
+  }
+  return offset;
+}
+
+uint32_t CharSpanToBytes(const char* text, int startChar, int endChar, uint32_t* spanBytes) {
+  if (text == nullptr || startChar < 0 || endChar < 0 || startChar > endChar) return 0;
+  uint32_t offset = 0;
+  uint32_t start = 0;
+  for (int i = 0; i < endChar; ++i) {
+    if (text[offset] == '\0') {
+      start = offset;
+      break;
+    }
+    if (i == startChar) start = offset;
+    offset += IsDoubleByteAt(text + offset) ? 2 : 1;
+  }
+  if (spanBytes != nullptr) *spanBytes = offset - start;
+  return start;
+}
+
+unsigned short CharCodeAt(const LineNode* line, int charIndex) {
+  if (line == nullptr || line->text == nullptr || charIndex < 0 || charIndex >= line->charCount) return 0;
+  const char* p = line->text;
+  for (int i = 0; i < charIndex; ++i) p = CharNextA(p);
+  unsigned short code = static_cast<unsigned char>(p[0]);
+  if (IsDoubleByteAt(p)) code |= static_cast<unsigned short>(static_cast<unsigned char>(p[1]) << 8);
+  return code;
+}
+
+int LeadingBlanks(const char* text, uint32_t* blankBytes) {
+  if (text == nullptr) return 0;
+  uint32_t offset = 0;
+  int count = 0;
+  while (text[offset] != '\0') {
+    bool pair = IsDoubleByteAt(text + offset);
+    if (!IsBlankAt(text + offset, pair)) break;
+    offset += pair ? 2 : 1;
+    ++count;
+  }
+  if (blankBytes != nullptr) *blankBytes = offset;
+  return count;
+}
+
+int TrailingBlanks(const char* text) {
+  if (text == nullptr) return 0;
+  int count = 0;
+  for (const char* p = text; *p != '\0';) {
+    bool pair = IsDoubleByteAt(p);
+    count = IsBlankAt(p, pair) ? count + 1 : 0;
+    p += pair ? 2 : 1;
+  }
+  return count;
+}

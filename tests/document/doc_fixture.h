@@ -1,0 +1,30 @@
+// Small helpers for document tests: build a document from strings, read it back,
+// and check the list's invariants.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "document/document.h"
+
+// Replaces the document by these lines (at least one), with an empty undo log,
+// no view caret and tab width 4. widestLine is made exact.
+void LoadLines(const std::vector<std::string>& lines);
+std::vector<std::string> DocLines();
+// The line with this number, walked from the first line.
+LineNode* NthLine(int lineNo);
+// Columns of a text counted independently of the code under test.
+int ModelWidth(const std::string& text, int tab);
+int ModelChars(const std::string& text);
+// Links, counts and widestLine against the lines actually in the list.
+void ExpectConsistent();
+
+// Resets the document model, the undo log, the view caret and the tab width
+// around every test.
+class DocumentTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
