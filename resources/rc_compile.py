@@ -1006,7 +1006,8 @@ def generate(parser, icons):
     return "\n".join(out) + "\n"
 
 
-def compile_script(script):
+def parse_script(script):
+    """Returns the parsed script, its icon images as (id, PNG bytes), and every file read."""
     pre = Preprocessor()
     pre.run(script)
     parser = Parser(pre.tokens, pre.defines, os.path.dirname(os.path.abspath(script)))
@@ -1015,7 +1016,12 @@ def compile_script(script):
     for rid, path, where in parser.icons:
         icons.append((rid, read_icon(path, where)))
         pre.files_read.append(os.path.abspath(path))
-    return generate(parser, icons), pre.files_read
+    return parser, icons, pre.files_read
+
+
+def compile_script(script):
+    parser, icons, files = parse_script(script)
+    return generate(parser, icons), files
 
 
 def write_file(path, text):
