@@ -1,0 +1,37 @@
+// The Qt 6 desktop backend: what the program's entry and the desktop tests reach.
+// Everything else of the backend is reached through the core's backend interfaces
+// (backend_window.h, backend_ui.h, backend_sys.h).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/win32_types.h"
+
+class QImage;
+class QWidget;
+
+// The MIME type that carries the editor's own CP932 bytes on the system clipboard,
+// beside the Unicode text.
+inline constexpr const char* kCp932ClipboardMime = "application/x-ruvo-cp932";
+
+// The command line the program's entry gets, CP932: the native (UTF-8) arguments
+// after the program's name, each quoted when it holds a blank, a tab or nothing.
+// An argument with no CP932 form is passed with '?' for what cannot be written.
+std::string CommandLineFromArguments(const std::vector<std::string>& arguments);
+
+// Runs the program's entry on the QApplication that exists now and returns its
+// exit code.
+int RunDesktopProgram(const std::vector<std::string>& arguments);
+
+// The widget showing the window's client area, and the window of such a widget
+// (null when there is none).
+QWidget* ClientWidgetOf(HWND window);
+// The top-level widget of a top-level window (null for a child window).
+QWidget* TopWidgetOf(HWND window);
+HWND WindowOfWidget(const QWidget* widget);
+
+// The client area as the program drew it, without the caret and the preedit text.
+QImage PictureOfWindow(HWND window);
+// The preedit text shown at the caret now (UTF-8), empty while not composing.
+std::string PreeditText();
