@@ -84,6 +84,10 @@ class Controls(ScriptTest):
         item = self.one_control("EDITTEXT 1, 0, 0, 9, 9, ES_NUMBER | NOT WS_TABSTOP | NOT WS_BORDER")
         self.assertEqual(hex(item[3]), hex(CHILD | 0x2000))
 
+    def test_not_takes_away_what_control_implies(self):
+        item = self.one_control('CONTROL "a", 1, STATIC, SS_ICON | NOT WS_VISIBLE, 0, 0, 9, 9')
+        self.assertEqual(hex(item[3]), hex(0x40000000 | 0x3))
+
     def test_icon_control_text_is_the_icon_id(self):
         text = self.one_control("#define IDI_X 104\nICON IDI_X, -1, 1, 2, 21, 20")
         self.assertEqual(text[1], b"104")
