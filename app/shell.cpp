@@ -1,0 +1,13 @@
+#include "app/shell.h"
+
+HINSTANCE appInstance;
+HWND mainWindow;
+HWND viewWindow;
+HWND toolBar;
+HWND statusBar;
+UINT findReplaceMsg;
+HACCEL accelTable;
+
+HMENU editMenu;
+HMENU toolBarMenu;
+HMENU recentMenu;

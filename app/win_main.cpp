@@ -1,0 +1,45 @@
+// The program's entry: classes, settings, the main window, the command line,
+// the accelerators and the one message loop.
+#include <cstdio>
+
+#include "app/pending_links.h"
+#include "app/shell.h"
+#include "files/lifecycle.h"
+#include "resources/resource.h"
+#include "settings/settings.h"
+
+namespace {
+
+// Tool processes find the editor through this variable.
+void PublishMainWindowHandle() {
+  char text[32];
+  std::snprintf(text, sizeof text, "%ld", static_cast<long>(reinterpret_cast<LONG_PTR>(mainWindow)));
+  SetEnvironmentVariableA("HWND_RUVO", text);
+}
+
+// A damaged settings store was read as empty and kept aside: say so once.
+void ReportDamagedStore() {
+  const char* report = TakeRegistryStoreReport();
+  if (report != nullptr) MessageBoxA(mainWindow, report, "ruvo", MB_OK | MB_ICONWARNING);
+}
+
+}  // namespace
+
+int WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
+  RegisterWindowClasses(instance);
+  appInstance = instance;
+  LoadSettings();
+  mainWindow = CreateWindowExA(WS_EX_ACCEPTFILES, "ruvo", "ruvo", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
+                               nullptr, instance, nullptr);
+  PublishMainWindowHandle();
+  ParseCommandLine(mainWindow, commandLine);
+  ShowWindow(mainWindow, showCommand);
+  UpdateWindow(mainWindow);
+  ReportDamagedStore();
+  HACCEL resourceTable = LoadAcceleratorsA(appInstance, MAKEINTRESOURCEA(IDR_ACCEL));
+  accelTable = LoadTools(mainWindow, resourceTable);
+  int exitCode = RunMessageLoop();
+  FreeTools(accelTable);
+  return exitCode;
+}

@@ -1,0 +1,96 @@
+#include "files/document_load.h"
+
+#include <cstring>
+
+#include "app/shell.h"
+#include "document/document.h"
+#include "files/document_state.h"
+#include "files/message_text.h"
+#include "files/text_file.h"
+#include "resources/resource.h"
+#include "app/pending_links.h"
+#include "view/view_messages.h"
+
+const char* FileNamePart(const char* path) {
+  const char* part = path;
+  for (const char* p = path; *p != '\0'; p = CharNextA(p)) {
+    if (*p == '/' || *p == '\\') part = p + 1;
+  }
+  return part;
+}
+
+void SetTitleFromPath() {
+  if (GetFileTitleA(currentPath, currentTitle, DOCUMENT_PATH_SIZE) == 0 && currentTitle[0] != '\0') {
+    return;
+  }
+  // The name part always fits: it is a piece of currentPath.
+  std::strcpy(currentTitle, FileNamePart(currentPath));
+}
+
+void ResetToUnnamedDocument() {
+  ClearUndoLog();
+  ResetDocument();
+  currentPath[0] = '\0';
+  currentTitle[0] = '\0';
+  modified = 0;
+  readOnly = 0;
+  SendMessageA(viewWindow, VM_RESETVIEW, 0, 0);
+}
+
+void NameForMessage(const char* name, size_t nameLength, char* shown, size_t size) {
+  if (size == 0) return;
+  if (nameLength < size) {
+    std::memcpy(shown, name, nameLength);
+    shown[nameLength] = '\0';
+    return;
+  }
+  const char ellipsis[] = "...";
+  size_t room = size > sizeof ellipsis ? size - sizeof ellipsis : 0;
+  size_t cut = 0;
+  while (cut < room && name[cut] != '\0') {
+    size_t step = IsDBCSLeadByte(static_cast<BYTE>(name[cut])) && name[cut + 1] != '\0' ? 2 : 1;
+    if (cut + step > room) break;
+    cut += step;
+  }
+  std::memcpy(shown, name, cut);
+  std::memcpy(shown + cut, ellipsis, size - cut >= sizeof ellipsis ? sizeof ellipsis : size - cut);
+  shown[size - 1] = '\0';
+}
+
+namespace {
+
+void ShowReadFailure(HWND owner, const char* name, size_t nameLength, int recentNote, UINT icon) {
+  char shown[DOCUMENT_PATH_SIZE];
+  NameForMessage(name, nameLength, shown, sizeof shown);
+  char text[MESSAGE_TEXT_SIZE];
+  FormatStringWithPath(IDS_READ_FAILED, shown, text, sizeof text);
+  if (recentNote) {
+    char note[MESSAGE_FORMAT_SIZE];
+    LoadStringA(appInstance, IDS_RECENT_REMOVED, note, sizeof note);
+    size_t used = std::strlen(text);
+    std::strncat(text, note, sizeof text - used - 1);
+  }
+  ShowLifecycleMessage(owner, text, icon);
+}
+
+}  // namespace
+
+void ReportUnopenableName(HWND owner, const char* name, size_t nameLength, int recentNote, UINT icon) {
+  ShowReadFailure(owner, name, nameLength, recentNote, icon);
+}
+
+int LoadCurrentPath(HWND owner, int openReadOnly, int recentNote, UINT icon) {
+  if (ReadTextFile(currentPath)) {
+    readOnly = openReadOnly ? 1 : 0;
+    SendMessageA(viewWindow, VM_RESETVIEW, 0, 0);
+    AddRecentFile(currentPath);
+    return 1;
+  }
+  // The lines the read left behind are not shown, not even while the message is up.
+  char failedPath[DOCUMENT_PATH_SIZE];
+  std::memcpy(failedPath, currentPath, sizeof failedPath);
+  failedPath[sizeof failedPath - 1] = '\0';
+  ResetToUnnamedDocument();
+  ShowReadFailure(owner, failedPath, std::strlen(failedPath), recentNote, icon);
+  return 0;
+}

@@ -1,0 +1,61 @@
+#include "files/document_state.h"
+
+#include <cstring>
+
+#include "app/shell.h"
+#include "files/message_text.h"
+#include "resources/resource.h"
+#include "settings/settings.h"
+
+char currentPath[DOCUMENT_PATH_SIZE];
+char currentTitle[DOCUMENT_PATH_SIZE];
+int modified;
+int readOnly;
+
+namespace {
+
+void AppendText(char* caption, size_t size, const char* text) {
+  size_t used = std::strlen(caption);
+  if (used + 1 >= size) return;
+  std::strncat(caption, text, size - used - 1);
+}
+
+void AppendString(char* caption, size_t size, UINT id) {
+  char text[SHORT_TEXT_SIZE];
+  LoadStringA(appInstance, id, text, sizeof text);
+  AppendText(caption, size, text);
+}
+
+}  // namespace
+
+void UpdateCaption() {
+  // The longest name, both marks, " - " and the program name.
+  char caption[DOCUMENT_PATH_SIZE + 4 * SHORT_TEXT_SIZE];
+  caption[0] = '\0';
+  if (currentTitle[0] == '\0') {
+    AppendString(caption, sizeof caption, IDS_UNTITLED);
+  } else {
+    AppendText(caption, sizeof caption, settings.fullPathName ? currentPath : currentTitle);
+  }
+  if (readOnly) AppendString(caption, sizeof caption, IDS_READONLY_MARK);
+  if (modified) AppendString(caption, sizeof caption, IDS_MODIFIED_MARK);
+  AppendText(caption, sizeof caption, " - ");
+  AppendString(caption, sizeof caption, IDS_PROGRAM_NAME);
+  SetWindowTextA(mainWindow, caption);
+}
+
+int AskToSave(HWND owner, const char* path) {
+  char untitled[SHORT_TEXT_SIZE];
+  const char* name = path;
+  if (name == nullptr || name[0] == '\0') {
+    LoadStringA(appInstance, IDS_UNTITLED, untitled, sizeof untitled);
+    name = untitled;
+  }
+  int answer = ShowPathMessage(owner, IDS_ASK_SAVE, name, MB_YESNOCANCEL | MB_ICONQUESTION);
+  if (answer == IDYES) {
+    if (SendMessageA(owner, WM_COMMAND, IDM_FILE_SAVE, 0) == 0) return IDCANCEL;
+    return IDYES;
+  }
+  if (answer == IDNO) return IDNO;
+  return IDCANCEL;
+}

@@ -1,0 +1,69 @@
+// New, Open, Save and Save As.
+#include "files/lifecycle.h"
+
+#include "app/shell.h"
+#include "document/document.h"
+#include "files/document_load.h"
+#include "files/document_state.h"
+#include "files/message_text.h"
+#include "files/text_file.h"
+#include "resources/resource.h"
+#include "app/pending_links.h"
+
+namespace {
+
+// The question in front of every flow that discards the document: false when the
+// flow must stop.
+bool MayDiscard(HWND owner) {
+  return !modified || AskToSave(owner, currentPath) != IDCANCEL;
+}
+
+void AfterSave() {
+  modified = 0;
+  UpdateCaption();
+  MarkSaved();
+}
+
+}  // namespace
+
+int NewDocument(HWND owner) {
+  if (!MayDiscard(owner)) return 0;
+  ResetToUnnamedDocument();
+  return 0;
+}
+
+int OpenDocument(HWND owner) {
+  if (!MayDiscard(owner)) return 0;
+  int chosen = ChooseFileToOpen(owner, currentPath, currentTitle);
+  if (chosen == 0) return 0;
+  modified = 0;
+  ClearUndoLog();
+  LoadCurrentPath(owner, chosen == 2, 0, MB_ICONERROR);
+  return 0;
+}
+
+int SaveDocument(HWND owner) {
+  if (!modified) {
+    MessageBeep(MB_OK);
+    return 0;
+  }
+  if (currentPath[0] == '\0') return SaveDocumentAs(owner);
+  if (!WriteTextFile(currentPath)) {
+    ShowPathMessage(owner, IDS_SAVE_FAILED, currentPath, MB_ICONERROR);
+    return 0;
+  }
+  AfterSave();
+  return 1;
+}
+
+int SaveDocumentAs(HWND owner) {
+  if (!ChooseFileToSave(owner, currentPath, currentTitle)) return 0;
+  if (!WriteTextFile(currentPath)) {
+    ShowPathMessage(owner, IDS_SAVE_FAILED, currentPath, MB_ICONERROR);
+    return 0;
+  }
+  readOnly = 0;
+  AfterSave();
+  AddRecentFile(currentPath);
+  return 1;
+}
