@@ -1,0 +1,22 @@
+// Reading a text file into the document and writing the document out. Paths are
+// CP932, as everywhere in the program.
+#pragma once
+
+#include <cstdint>
+
+#include "document/line_list.h"
+
+// Replaces the document by the file's lines: CR LF, LF and CR each end a line,
+// NUL becomes a space, every other byte is kept. 0 when the file cannot be
+// opened (document untouched) or the read fails (document left half built).
+int ReadTextFile(const char* path);
+
+// Writes the lines with CR LF between them. 1 when every byte is on disk; on 0
+// the file on disk is as it was before.
+int WriteTextFile(const char* path);
+
+// The reader's line builder: with no line, a new first and only line; with
+// continuing 0, a new line after the last; with continuing 1, the bytes are
+// appended to line. The result is the line that got the bytes, or null when
+// memory ran out. charCount is left to the caller.
+LineNode* AppendToLine(LineNode* line, int continuing, const char* bytes, uint32_t len);
