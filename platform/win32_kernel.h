@@ -87,7 +87,8 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
 void SetModuleFileNameOverride(const char* nativePath);
 
 // Only "Kernel32.dll" (any letter case, with or without ".dll") is known; its export
-// "GetLongPathNameA" is found by GetProcAddress.
+// "GetLongPathNameA" is found by GetProcAddress. Cast the result through void (*)()
+// to the function's type, which keeps -Wcast-function-type quiet.
 HMODULE LoadLibraryA(LPCSTR fileName);
 HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE reserved, DWORD flags);
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName);

@@ -6,8 +6,9 @@
 #include "platform/win32_types.h"
 
 // index 0xFFFFFFFF: the number of names. Otherwise name number index: with a null
-// buffer its length without the NUL; else at most size - 1 bytes of it (never half a
-// double-byte character) and a NUL, returning the bytes copied. 0 for a bad index.
+// buffer its length without the NUL; else at most size - 1 bytes of it and a NUL,
+// returning the bytes copied (a cut name is not marked: ask for the length first).
+// 0 for a bad index.
 UINT DragQueryFileA(HDROP drop, UINT index, LPSTR buffer, UINT size);
 // Where the drop happened, in client coordinates; TRUE when inside the client area.
 BOOL DragQueryPoint(HDROP drop, POINT* point);
