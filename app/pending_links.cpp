@@ -40,3 +40,6 @@ __attribute__((weak)) INT_PTR AboutDialogProc(HWND, UINT, WPARAM, LPARAM) { retu
 __attribute__((weak)) HACCEL LoadTools(HWND, HACCEL resourceTable) { return resourceTable; }
 __attribute__((weak)) void FreeTools(HACCEL) {}
 __attribute__((weak)) int RunTool(HWND, WPARAM, const char*) { return 0; }
+
+// platform: fonts
+__attribute__((weak)) HFONT CreateFontIndirectA(const LOGFONTA*) { return nullptr; }
