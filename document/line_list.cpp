@@ -32,6 +32,10 @@ void FreeAllLines() {
     line = next;
   }
   document = {};
+  // The view's line pointers went with the lines: it takes fresh ones (VM_RESETVIEW)
+  // before it paints or edits again, and LineAt walks from the ends meanwhile.
+  viewState.topLine = nullptr;
+  viewState.caretLine = nullptr;
   ReleaseIdleLinePool();
 }
 
