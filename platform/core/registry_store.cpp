@@ -191,9 +191,13 @@ class StoreLock {
   explicit StoreLock(const std::string& storePath) {
     std::string lockPath = storePath + ".lock";
     fd_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ < 0) return;
+    if (fd_ < 0) {
+      error_ = errno;
+      return;
+    }
     while (flock(fd_, LOCK_EX) != 0) {
       if (errno != EINTR) {
+        error_ = errno;
         close(fd_);
         fd_ = -1;
         return;
@@ -206,9 +210,11 @@ class StoreLock {
   StoreLock(const StoreLock&) = delete;
   StoreLock& operator=(const StoreLock&) = delete;
   bool held() const { return fd_ >= 0; }
+  int error() const { return error_; }
 
  private:
   int fd_ = -1;
+  int error_ = 0;
 };
 
 std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -279,11 +285,11 @@ void AddReport(StoreState& state, const std::string& utf8) {
 // Called with the lock held and the problem confirmed on the current file: keeps the
 // file aside and reports it. False when it could not be moved: the store is then
 // blocked for this file.
-bool SetAside(StoreState& state, const std::string& path, const LoadResult& load) {
+bool SetAside(StoreState& state, const std::string& path, const LoadResult& load, int lockError = 0) {
   std::string message = DescribeProblem(load, path);
   std::string aside;
-  int error = 0;
-  if (MoveAside(WrittenPath(path), &aside, &error)) {
+  int error = lockError;
+  if (!lockError && MoveAside(WrittenPath(path), &aside, &error)) {
     message += Printf("\n元のファイルは %s に移しました。設定は既定値で始まります。", aside.c_str());
     AddReport(state, message);
     return true;
@@ -387,19 +393,15 @@ const RegistryTree& ReadRegistryStore() {
     state.tree = std::move(tree);
     return state.tree;
   }
-  if (MakeFolders(FolderOf(path))) {
-    StoreLock lock(path);
-    if (lock.held()) {
-      if (!LoadForChange(state, path, &tree)) {
-        static const RegistryTree empty;
-        return empty;
-      }
-      return state.tree;
-    }
-  }
-  // Not even a lock can be had: read as empty and leave the file alone.
   static const RegistryTree empty;
-  return empty;
+  StoreLock lock(path);
+  if (!lock.held()) {
+    // Not even a lock can be had, so the file cannot be set aside safely either.
+    SetAside(state, path, load, lock.error());
+    return empty;
+  }
+  if (!LoadForChange(state, path, &tree)) return empty;
+  return state.tree;
 }
 
 LONG ModifyRegistryStore(const std::function<LONG(RegistryTree& tree, bool* changed)>& change) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -115,34 +116,54 @@ TEST_F(RegistryStore, DamageFoundByAWriteIsKeptAsideToo) {
   EXPECT_NE(TakeRegistryStoreReport(), nullptr);
 }
 
-TEST_F(RegistryStore, UnreadableStoreIsNeverOverwritten) {
-  if (geteuid() == 0) {
-    // Permissions do not bind root: a folder in the way stands for an unreadable file.
-    std::filesystem::create_directory(store());
-  } else {
+// Permissions do not bind root: as root, the body runs in a child process as an
+// ordinary user that owns the test folder.
+void AsOrdinaryUser(const std::string& folder, const std::function<void()>& body) {
+  if (geteuid() != 0) {
+    body();
+    return;
+  }
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const uid_t nobody = 65534;
+    if (chown(folder.c_str(), nobody, nobody) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) _exit(3);
+    body();
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the checks failed in the child";
+}
+
+TEST_F(RegistryStore, UnreadableStoreIsKeptAsideAndReported) {
+  AsOrdinaryUser(folder.path(), [&] {
     folder.Write("registry", kGoodStore);
     chmod(store().c_str(), 0);
-  }
-  DWORD tab = 0;
-  EXPECT_EQ(ReadTabCount(&tab), ERROR_FILE_NOT_FOUND);
-  ASSERT_EQ(DamagedCopies().size(), 1u);
-  std::string utf8;
-  const char* report = TakeRegistryStoreReport();
-  ASSERT_NE(report, nullptr);
-  ASSERT_TRUE(Cp932ToUtf8(report, &utf8));
-  EXPECT_NE(utf8.find("読めませんでした"), std::string::npos) << utf8;
+    DWORD tab = 0;
+    EXPECT_EQ(ReadTabCount(&tab), ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(DamagedCopies().size(), 1u);
+    const char* report = TakeRegistryStoreReport();
+    ASSERT_NE(report, nullptr);
+    std::string utf8;
+    ASSERT_TRUE(Cp932ToUtf8(report, &utf8));
+    EXPECT_NE(utf8.find("読めませんでした"), std::string::npos) << utf8;
+  });
 }
 
 TEST_F(RegistryStore, StoreThatCannotBeMovedAsideIsLeftAloneAndNotWritten) {
-  if (geteuid() == 0) GTEST_SKIP() << "a read-only folder does not stop root";
-  folder.Write("registry", "garbage\n");
-  chmod(folder.path().c_str(), 0500);
-  DWORD tab = 0;
-  EXPECT_EQ(ReadTabCount(&tab), ERROR_FILE_NOT_FOUND);
-  EXPECT_NE(WriteDword("tab count", 5), ERROR_SUCCESS);
-  chmod(folder.path().c_str(), 0700);
-  EXPECT_EQ(folder.Read("registry"), "garbage\n");
-  EXPECT_NE(TakeRegistryStoreReport(), nullptr);
+  AsOrdinaryUser(folder.path(), [&] {
+    folder.Write("registry", "garbage\n");
+    chmod(folder.path().c_str(), 0500);
+    DWORD tab = 0;
+    EXPECT_EQ(ReadTabCount(&tab), ERROR_FILE_NOT_FOUND);
+    EXPECT_NE(WriteDword("tab count", 5), ERROR_SUCCESS);
+    EXPECT_NE(TakeRegistryStoreReport(), nullptr);
+    chmod(folder.path().c_str(), 0700);
+    EXPECT_EQ(folder.Read("registry"), "garbage\n");
+    EXPECT_TRUE(DamagedCopies().empty());
+  });
 }
 
 TEST_F(RegistryStore, SeesWhatAnotherEditorWrote) {
