@@ -84,14 +84,27 @@ TEST(CreateProcess, StartsTheProgramWithItsArgumentsFolderAndEnvironment) {
 }
 
 TEST(CreateProcess, FindsProgramsOnThePath) {
-  TestFolder folder;
-  std::string record = folder / "record.txt";
   std::string line = "env true";  // env runs true: both are found on PATH
   PROCESS_INFORMATION info{};
   STARTUPINFOA startup{};
   ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info));
   CloseHandle(info.hProcess);
   CloseHandle(info.hThread);
+}
+
+TEST(CreateProcess, FinishedProgramsLeaveNoZombie) {
+  std::string line = "true";
+  STARTUPINFOA startup{};
+  PROCESS_INFORMATION info{};
+  ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info));
+  CloseHandle(info.hProcess);
+  CloseHandle(info.hThread);
+  // A zombie keeps its /proc entry until it is reaped; nobody here waits for it.
+  std::string entry = "/proc/" + std::to_string(info.dwProcessId);
+  for (int i = 0; i < 1000 && std::filesystem::exists(entry); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_FALSE(std::filesystem::exists(entry));
 }
 
 TEST(CreateProcess, FailsWithNothingStarted) {
