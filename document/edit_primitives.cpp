@@ -81,6 +81,9 @@ int DeleteBytes(LineNode* line, uint32_t startByte, uint32_t endByte, int lineNo
   std::memcpy(text, old, startByte);
   std::memcpy(text + startByte, old + endByte, line->byteLength - endByte + 1);
   SetText(line, text, length);
+  // Cutting between a lead byte and the byte it paired with can make the line
+  // wider (a tab it had swallowed comes back).
+  WidenWidestLine(line);
   RecordTextDeleted(group, lineNo, startByte, old + startByte, removed);
   DocFree(old);
   return 1;
@@ -171,6 +174,8 @@ int SplitAtByte(LineNode* line, uint32_t atByte, int lineNo, int group) {
   }
   line->next = tail;
 
+  // Only a cut inside a pair can make the tail wider than the whole line was.
+  WidenWidestLine(tail);
   RecordLineSplit(group, lineNo, atByte);
   DocFree(old);
   return 1;

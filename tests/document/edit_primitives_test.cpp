@@ -179,6 +179,18 @@ TEST_F(Primitives, WidestLineGrowsOnInsertAndJoinButNeverShrinks) {
   ExpectConsistent();
 }
 
+// A lead byte before a tab pairs with it; cutting the two apart gives the tab
+// its columns back, and widestLine must cover them.
+TEST_F(Primitives, ByteCutsInsideAPairStillCoverTheWidestLine) {
+  LoadLines({"\x82\t\t"});
+  EXPECT_EQ(document.widestLine, 4);
+  DeleteBytes(NthLine(0), 0, 1, 0, 1);
+  EXPECT_EQ(document.widestLine, 8);
+  LoadLines({"\x82\t\t\t"});
+  SplitAtByte(NthLine(0), 1, 0, 1);
+  EXPECT_EQ(document.widestLine, 12);
+}
+
 TEST_F(Primitives, DeleteRangeAcrossLines) {
   struct Case {
     const char* name;
