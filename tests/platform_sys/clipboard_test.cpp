@@ -103,6 +103,22 @@ TEST_F(Clipboard, ReplacedBlockIsFreedByTheClipboard) {
   EXPECT_EQ(HeadlessSystemClipboard().text, "two");
 }
 
+TEST_F(Clipboard, RegisteredFormatsTravelByName) {
+  UINT format = RegisterClipboardFormatA("ruvo test bytes");
+  HGLOBAL block = GlobalAlloc(GHND, 3);
+  std::memcpy(GlobalLock(block), "\0\1\2", 3);
+  GlobalUnlock(block);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  SetClipboardData(format, block);
+  CloseClipboard();
+  ASSERT_EQ(HeadlessSystemClipboard().namedFormats.size(), 1u);
+  EXPECT_EQ(HeadlessSystemClipboard().namedFormats[0].second, std::string("\0\1\2", 3));
+  EXPECT_FALSE(HeadlessSystemClipboard().hasText);
+  EXPECT_TRUE(IsClipboardFormatAvailable(format));
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+}
+
 TEST_F(Clipboard, RegisteredFormatsAreSharedByName) {
   UINT format = RegisterClipboardFormatA("Some Format");
   EXPECT_GE(format, 0xC000u);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/win32_kernel.h"
@@ -79,6 +80,13 @@ TEST_F(Profile, MissingFileGivesTheDefault) {
             4u);
   EXPECT_STREQ(buffer, "none");
   EXPECT_EQ(GetPrivateProfileIntA("Initialize", "NumOfCommand", 0, (folder / "absent.ini").c_str()), 0u);
+}
+
+TEST_F(Profile, FileNameIsCp932) {
+  std::filesystem::create_directory(folder / "\xE8\xA1\xA8");  // 表, trail byte 0x5C
+  folder.Write("\xE8\xA1\xA8/ruvo.ini", "[Initialize]\nNumOfCommand=2\n");
+  std::string cp932 = folder.path() + "/\x95\x5C/ruvo.ini";
+  EXPECT_EQ(GetPrivateProfileIntA("Initialize", "NumOfCommand", 0, cp932.c_str()), 2u);
 }
 
 TEST_F(Profile, BufferLimit) {
