@@ -3,6 +3,9 @@
 #include <string>
 
 #include "platform/core/drop_files.h"
+#include "platform/headless/sys_backend.h"
+#include "platform/win32_kernel.h"
+#include "platform/win32_window.h"
 #include "platform/win32_shell.h"
 
 namespace {
@@ -36,6 +39,35 @@ TEST(DroppedFiles, AcceptingWindows) {
   EXPECT_TRUE(WindowAcceptsFiles(window));
   DragAcceptFiles(window, FALSE);
   EXPECT_FALSE(WindowAcceptsFiles(window));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DroppedFiles, ADesktopDropArrivesAsWmDropFiles) {
+  WNDCLASSEXA windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = DefWindowProcA;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.lpszClassName = "ruvo sys drop test";
+  ASSERT_NE(RegisterClassExA(&windowClass), 0);
+  HWND window = CreateWindowExA(WS_EX_ACCEPTFILES, "ruvo sys drop test", "", WS_OVERLAPPEDWINDOW, 0, 0, 100,
+                                100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(WindowAcceptsFiles(window));
+
+  ASSERT_TRUE(HeadlessDropFiles(window, {"/a/表.txt", "/b/c.txt"}));
+  MSG message{};
+  ASSERT_TRUE(PeekMessageA(&message, window, WM_DROPFILES, WM_DROPFILES, PM_REMOVE));
+  HDROP drop = reinterpret_cast<HDROP>(message.wParam);
+  EXPECT_EQ(DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0), 2u);
+  char name[MAX_PATH];
+  DragQueryFileA(drop, 0, name, sizeof name);
+  EXPECT_STREQ(name, "/a/\x95\x5C.txt");
+  DragFinish(drop);
+  DestroyWindow(window);
+  UnregisterClassA("ruvo sys drop test", GetModuleHandleA(nullptr));
 }
 
 }  // namespace
