@@ -21,7 +21,7 @@ bool ReadProfile(LPCSTR fileName, std::vector<ProfileSection>* sections) {
   return true;
 }
 
-// The value, or null when the file, the section or the key is missing.
+// The value; false when the file, the section or the key is missing.
 bool LookupValue(LPCSTR section, LPCSTR key, LPCSTR fileName, std::string* value) {
   std::vector<ProfileSection> sections;
   if (!ReadProfile(fileName, &sections)) return false;
