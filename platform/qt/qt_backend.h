@@ -12,8 +12,8 @@ class QImage;
 class QWidget;
 
 // The MIME type that carries the editor's own CP932 bytes on the system clipboard,
-// beside the Unicode text.
-inline constexpr const char* kCp932ClipboardMime = "application/x-ruvo-cp932";
+// beside the Unicode text (the registered format name with blanks as dashes).
+inline constexpr const char* kCp932ClipboardMime = "application/x-ruvo-CP932-text";
 
 // The command line the program's entry gets, CP932: the native (UTF-8) arguments
 // after the program's name, each quoted when it holds a blank, a tab or nothing.

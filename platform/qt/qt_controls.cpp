@@ -1,0 +1,249 @@
+// Native widgets for the core's standard controls. The core keeps every control's
+// state; the widgets show it and hand the user's clicks and typing back.
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "platform/core/backend_ui.h"
+#include "platform/qt/qt_peers.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/qt_widgets.h"
+#include "platform/win32_dialog.h"
+#include "platform/win32_window.h"
+
+namespace {
+
+// Keys the dialog manager works with (next control, default button, cancel) go
+// to the core instead of the widget.
+class DialogKeys : public QObject {
+ public:
+  explicit DialogKeys(HWND control) : control_(control) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn) {
+      HWND control = control_;
+      if (GetFocus() != control) Deliver([control] { ReportActivate(control); });
+      return false;
+    }
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease &&
+        event->type() != QEvent::ShortcutOverride) {
+      return false;
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+      case Qt::Key_Tab:
+      case Qt::Key_Backtab:
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Escape:
+        if (event->type() == QEvent::ShortcutOverride) {
+          event->accept();
+        } else {
+          ReportQtKey(key, event->type() == QEvent::KeyPress);
+        }
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  HWND control_;
+};
+
+// "&L" shows as an underlined L; "&&" is a plain ampersand.
+QString LabelText(const std::string& cp932, bool prefix) {
+  QString text = FromCp932(cp932);
+  if (!prefix) text.replace(QLatin1String("&"), QLatin1String("&&"));
+  return text;
+}
+
+// A label shows "&&" as "&" and drops the "&" before a mnemonic letter.
+QString WithoutMnemonics(const QString& text) {
+  QString shown;
+  for (int i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+    shown += text[i];
+  }
+  return shown;
+}
+
+// Byte offsets of CP932 text as character offsets of the widget's text.
+int CharsBefore(const std::string& text, DWORD bytes) {
+  int chars = 0;
+  ForEachCp932Char(text.data(), static_cast<int>(std::min<size_t>(bytes, text.size())),
+                   [&](const Cp932Char&) { ++chars; });
+  return chars;
+}
+
+void Show(HWND control, const ControlView& view, QWidget* widget) {
+  QSignalBlocker quiet(widget);
+  widget->setEnabled(IsWindowEnabled(control));
+  bool prefix = !(view.style & SS_NOPREFIX);
+  switch (view.kind) {
+    case ControlKind::kPushButton: {
+      auto* button = static_cast<QPushButton*>(widget);
+      button->setText(LabelText(view.text, true));
+      button->setDefault(view.isDefault);
+      break;
+    }
+    case ControlKind::kCheckBox: {
+      auto* box = static_cast<QCheckBox*>(widget);
+      box->setText(LabelText(view.text, true));
+      box->setTristate((view.style & BS_TYPEMASK) == BS_3STATE || (view.style & BS_TYPEMASK) == BS_AUTO3STATE);
+      box->setCheckState(view.check == BST_CHECKED         ? Qt::Checked
+                         : view.check == BST_INDETERMINATE ? Qt::PartiallyChecked
+                                                           : Qt::Unchecked);
+      break;
+    }
+    case ControlKind::kRadioButton: {
+      auto* radio = static_cast<QRadioButton*>(widget);
+      radio->setText(LabelText(view.text, true));
+      radio->setChecked(view.check == BST_CHECKED);
+      break;
+    }
+    case ControlKind::kGroupBox:
+      static_cast<QGroupBox*>(widget)->setTitle(LabelText(view.text, true));
+      break;
+    case ControlKind::kEdit: {
+      auto* edit = static_cast<QLineEdit*>(widget);
+      QString text = FromCp932(view.text);
+      if (edit->text() != text) edit->setText(text);
+      edit->setReadOnly(view.style & ES_READONLY);
+      edit->setEchoMode((view.style & ES_PASSWORD) ? QLineEdit::Password : QLineEdit::Normal);
+      int start = CharsBefore(view.text, view.selStart);
+      int end = CharsBefore(view.text, view.selEnd);
+      if (start != end) {
+        edit->setSelection(start, end - start);
+      } else {
+        edit->setCursorPosition(end);
+      }
+      break;
+    }
+    case ControlKind::kStatic: {
+      auto* label = static_cast<QLabel*>(widget);
+      label->setTextFormat(Qt::PlainText);
+      label->setText(prefix ? WithoutMnemonics(FromCp932(view.text)) : FromCp932(view.text));
+      DWORD type = view.style & SS_TYPEMASK;
+      label->setAlignment((type == SS_CENTER ? Qt::AlignHCenter : type == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft) |
+                          Qt::AlignTop);
+      label->setWordWrap(type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT);
+      break;
+    }
+    case ControlKind::kIcon: {
+      auto* label = static_cast<QLabel*>(widget);
+      if (const IconImage* image = IconFromHandle(view.icon)) {
+        QPixmap pixmap;
+        pixmap.loadFromData(image->png, static_cast<uint>(image->size));
+        label->setPixmap(pixmap);
+      }
+      break;
+    }
+    case ControlKind::kNone: break;
+  }
+}
+
+QWidget* Make(HWND control, const ControlView& view, QWidget* parent) {
+  QWidget* widget = nullptr;
+  switch (view.kind) {
+    case ControlKind::kPushButton: {
+      auto* button = new QPushButton(parent);
+      button->setAutoDefault(false);
+      QObject::connect(button, &QPushButton::clicked, [control] { Deliver([control] { ControlClicked(control); }); });
+      widget = button;
+      break;
+    }
+    case ControlKind::kCheckBox: {
+      auto* box = new QCheckBox(parent);
+      QObject::connect(box, &QCheckBox::clicked, [control, box] {
+        // The core decides the new state; show the old one until it says.
+        UpdateNativeControl(control);
+        (void)box;
+        Deliver([control] { ControlClicked(control); });
+      });
+      widget = box;
+      break;
+    }
+    case ControlKind::kRadioButton: {
+      auto* radio = new QRadioButton(parent);
+      radio->setAutoExclusive(false);
+      QObject::connect(radio, &QRadioButton::clicked, [control] {
+        UpdateNativeControl(control);
+        Deliver([control] { ControlClicked(control); });
+      });
+      widget = radio;
+      break;
+    }
+    case ControlKind::kGroupBox: {
+      auto* group = new QGroupBox(parent);
+      group->setFocusPolicy(Qt::NoFocus);
+      group->setAttribute(Qt::WA_TransparentForMouseEvents);
+      widget = group;
+      break;
+    }
+    case ControlKind::kEdit: {
+      auto* edit = new QLineEdit(parent);
+      edit->setFrame(true);
+      QObject::connect(edit, &QLineEdit::textEdited, [control](const QString& text) {
+        size_t replaced = 0;
+        std::string bytes = ToCp932(text, &replaced);
+        if (replaced > 0) QApplication::beep();
+        Deliver([control, bytes] { ControlTextEdited(control, bytes.c_str()); });
+      });
+      widget = edit;
+      break;
+    }
+    case ControlKind::kStatic:
+    case ControlKind::kIcon: {
+      auto* label = new QLabel(parent);
+      label->setAttribute(Qt::WA_TransparentForMouseEvents);
+      widget = label;
+      break;
+    }
+    case ControlKind::kNone: return nullptr;
+  }
+  widget->installEventFilter(new DialogKeys(control));
+  return widget;
+}
+
+}  // namespace
+
+void CreateNativeControl(HWND control) {
+  Peer* peer = PeerOf(control);
+  if (peer == nullptr) return;
+  ControlView view = DescribeControl(control);
+  if (peer->control == nullptr) {
+    peer->control = Make(control, view, peer->client);
+    if (peer->control == nullptr) return;
+    // The widget speaks for the window: its own picture stays hidden behind it.
+    peer->control->setFont(FontFor(GuiFontDescription()).font);
+    peer->control->setGeometry(0, 0, peer->clientWidth, peer->clientHeight);
+    peer->control->show();
+  }
+  Show(control, view, peer->control);
+}
+
+void UpdateNativeControl(HWND control) {
+  Peer* peer = PeerOf(control);
+  if (peer == nullptr) return;
+  if (peer->control == nullptr) {
+    CreateNativeControl(control);
+    return;
+  }
+  Show(control, DescribeControl(control), peer->control);
+}
+
+void DestroyNativeControl(HWND control) {
+  Peer* peer = PeerOf(control);
+  if (peer == nullptr || peer->control == nullptr) return;
+  peer->control->hide();
+  peer->control->deleteLater();
+  peer->control = nullptr;
+}

@@ -1,0 +1,71 @@
+// The Qt widgets that show the core's windows. Every window has a peer: an outer
+// widget (the top-level window, or a frame inside the parent's client area), the
+// client widget that shows the window's picture and takes input, and the scroll bars.
+// Only the Qt backend uses this header.
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "platform/core/backend_window.h"
+#include "platform/win32_types.h"
+
+class QMenuBar;
+class QScrollBar;
+class ClientWidget;
+class FrameWidget;
+
+struct Peer {
+  HWND hwnd = nullptr;
+  bool topLevel = false;
+  FrameWidget* outer = nullptr;
+  QMenuBar* menuBar = nullptr;
+  ClientWidget* client = nullptr;
+  QScrollBar* bars[2] = {nullptr, nullptr};  // SB_HORZ, SB_VERT
+  QWidget* corner = nullptr;
+  QWidget* control = nullptr;  // a native widget standing for a standard control
+  QImage picture;
+  ScrollBarView barViews[2] = {};
+  RECT rect{};
+  int clientWidth = 0;
+  int clientHeight = 0;
+  int extraTop = 0;       // menu bar height the core's rectangle does not hold
+  bool applying = false;  // the backend is applying the core's geometry
+};
+
+Peer* PeerOf(HWND window);
+// Lays out the peer's widgets from the core's rectangle, insets and bars.
+void LayOutPeer(Peer& peer);
+
+// Input from Qt reaches the core only inside WaitForInput or while the program is
+// idle; anything else waits here until then.
+void Deliver(std::function<void()> report);
+// Whether the program is waiting for input in the backend now.
+bool InsideWait();
+
+// The caret, drawn over the owner's client widget while the blink phase is on.
+const CaretView& CurrentCaret();
+bool CaretBlinkOn();
+
+// Where the input method composes for a window (client coordinates), and the font.
+QRect CompositionRectangle(HWND window);
+QFont CompositionFont(HWND window);
+
+// The cursor for a window's client widget.
+void ApplyCursorTo(QWidget* widget);
+
+// Key state from the key events that went through the backend.
+void NoteKey(int virtualKey, bool down);
+
+// Native standard controls (qt_controls.cpp).
+void CreateNativeControl(HWND control);
+void UpdateNativeControl(HWND control);
+void DestroyNativeControl(HWND control);
+
+// The menu bar of a top-level window (qt_menus.cpp).
+void BuildMenuBar(Peer& peer, HMENU menu);
+int MenuBarHeight();
