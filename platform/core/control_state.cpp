@@ -39,11 +39,11 @@ ControlState& AddControlState(HWND window) { return States()[window]; }
 void RemoveControlState(HWND window) { States().erase(window); }
 
 void RegisterStandardControls() {
-  static bool registered = false;
-  if (registered) {
+  // Asked every time: a test harness may start the window core afresh.
+  WNDCLASSEXA existing{};
+  if (GetClassInfoExA(nullptr, kDialogClassName, &existing)) {
     return;
   }
-  registered = true;
   RegisterControlClass("BUTTON", ButtonProc, 0, COLOR_BTNFACE);
   RegisterControlClass("EDIT", EditProc, 0, COLOR_WINDOW);
   RegisterControlClass("STATIC", StaticProc, 0, COLOR_BTNFACE);
