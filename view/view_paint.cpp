@@ -208,6 +208,8 @@ void DrawMark(HDC dc, int x, int y, int w, int h, int kind, int selected) {
 }
 
 LRESULT OnPaint(HWND view) {
+  // Lines freed since the last paint are never drawn: the view starts over first.
+  if (document.firstLine && !viewState.topLine) EnsureViewLines(view);
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(view, &paint);
   const int lh = viewState.lineHeight;
