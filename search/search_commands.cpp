@@ -1,0 +1,145 @@
+// The view's find next, find previous and replace next commands, and replace
+// all on top of them.
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "app/shell.h"
+#include "app/toolbar_statusbar.h"
+#include "document/document.h"
+#include "files/document_state.h"
+#include "resources/resource.h"
+#include "search/search.h"
+#include "view/view.h"
+
+namespace {
+
+// While replace all runs, every replacement joins its one edit group, so that
+// one undo step takes the whole replace all back.
+int replaceAllGroup = 0;
+
+void ShowPosition() {
+  const LineNode* line = viewState.caretLine;
+  ShowCaretPosition(DisplayWidth(line->text, viewState.caretCol), viewState.caretLineNo,
+                    CharCodeAt(line, viewState.caretCol));
+}
+
+void SetDesiredColumn() { viewState.desiredColumn = DisplayWidth(viewState.caretLine->text, viewState.caretCol); }
+
+LRESULT FindCommand(HWND view, bool forward) {
+  if (viewState.caretLine == nullptr) return 0;
+  TextRange old;
+  NormalizeRange(&old, viewState.caretCol, viewState.caretLineNo, viewState.anchorCol, viewState.anchorLineNo);
+  int n = forward ? FindForward() : FindBackward();
+  if (n > 0) {
+    if (view != nullptr) SendMessageA(view, VM_SCROLLCARET, forward ? n : 0, forward ? 0 : n);
+    SetDesiredColumn();
+    if (view != nullptr) InvalidateRows(view, viewState.caretLineNo, viewState.caretLineNo);
+    ShowPosition();
+  } else if (viewState.anchorCol != viewState.caretCol || viewState.anchorLineNo != viewState.caretLineNo) {
+    viewState.anchorCol = viewState.caretCol;
+    viewState.anchorLineNo = viewState.caretLineNo;
+  }
+  if (view != nullptr) {
+    InvalidateRows(view, old.startLineNo, old.endLineNo);
+    UpdateWindow(view);
+    RefreshCaret(view);
+  }
+  return n;
+}
+
+// The steps after the caret's line changed: scroll, repaint, mark and report.
+void AfterReplace(HWND view) {
+  if (view != nullptr) SendMessageA(view, VM_SCROLLCARET, 0, 0);
+  SetDesiredColumn();
+  if (view != nullptr) {
+    InvalidateRows(view, viewState.caretLineNo, viewState.caretLineNo);
+    if (viewState.hScroll.nMax != document.widestLine) SendMessageA(view, VM_FITSCROLL, 0, 0);
+  }
+  if (!modified) {
+    modified = 1;
+    UpdateCaption();
+  }
+  ShowPosition();
+  if (view != nullptr) RefreshCaret(view);
+}
+
+}  // namespace
+
+LRESULT FindNextCommand(HWND view) { return FindCommand(view, true); }
+
+LRESULT FindPrevCommand(HWND view) { return FindCommand(view, false); }
+
+LRESULT ReplaceNextCommand(HWND view) {
+  if (readOnly || viewState.caretLine == nullptr) return 0;
+  if (viewState.anchorLineNo == viewState.caretLineNo && viewState.caretCol > viewState.anchorCol) {
+    std::swap(viewState.caretCol, viewState.anchorCol);
+  }
+  LRESULT n = FindNextCommand(view);
+  if (n <= 0) return n;
+  int group = replaceAllGroup != 0 ? replaceAllGroup : NextEditGroup();
+  LineNode* line = viewState.caretLine;
+  if (!DeleteChars(line, viewState.anchorCol, viewState.caretCol, viewState.caretLineNo, group)) {
+    // Nothing changed: the match stays selected and nothing was replaced.
+    return 0;
+  }
+  viewState.caretCol = viewState.anchorCol;
+  int rn = 0;
+  const char* r = GetReplaceText(&rn);
+  bool inserted = true;
+  if (r != nullptr) {
+    uint32_t length = static_cast<uint32_t>(strnlen(r, SEARCH_TEXT_SIZE - 1));
+    inserted = InsertChars(line, viewState.caretCol, r, length, viewState.caretLineNo, group) != 0;
+    if (inserted) {
+      viewState.caretCol += rn;
+      viewState.anchorCol = viewState.caretCol;
+    } else {
+      rn = 0;  // the match is gone, the replacement is not there: caret at the gap
+    }
+  }
+  if (searchState.limitActive && viewState.caretLineNo == searchState.limitEndLineNo) {
+    searchState.limitEndCol += rn - static_cast<int>(n);
+  }
+  AfterReplace(view);
+  return inserted ? n : 0;
+}
+
+void ReplaceAll(HWND owner) {
+  TextRange range;
+  NormalizeRange(&range, viewState.caretCol, viewState.caretLineNo, viewState.anchorCol, viewState.anchorLineNo);
+  HWND view = viewWindow;
+  if (range.startLineNo == range.endLineNo) {
+    if (view != nullptr) SendMessageA(view, VM_GOTOLINE, 0, 0);
+    viewState.caretLine = document.firstLine;
+    viewState.caretLineNo = 0;
+    viewState.caretCol = 0;
+  } else {
+    if (view != nullptr) SendMessageA(view, VM_GOTOLINE, range.startCol + 1, range.startLineNo + 1);
+    // The column clamp of VM_GOTOLINE stops short of a line's end: the work
+    // starts exactly at the selection's start.
+    viewState.caretLine = LineAt(range.startLineNo);
+    viewState.caretLineNo = range.startLineNo;
+    viewState.caretCol = range.startCol;
+    searchState.limitActive = 1;
+    searchState.limitEndLineNo = range.endLineNo;
+    searchState.limitEndCol = range.endCol;
+  }
+  viewState.anchorCol = viewState.caretCol;
+  viewState.anchorLineNo = viewState.caretLineNo;
+  int count = 0;
+  if (viewState.caretLine != nullptr) {
+    if (view != nullptr) {
+      SendMessageA(view, VM_SCROLLCARET, 0, 0);
+      RefreshCaret(view);
+    }
+    replaceAllGroup = NextEditGroup();
+    while (ReplaceNextCommand(view) > 0) ++count;
+    replaceAllGroup = 0;
+  }
+  searchState.limitActive = 0;
+  char format[64] = "";
+  LoadStringA(appInstance, IDS_REPLACED_COUNT, format, sizeof format);
+  char text[324];
+  std::snprintf(text, sizeof text, format, count);
+  MessageBoxA(owner, text, "ruvo", MB_OK | MB_ICONINFORMATION);
+}

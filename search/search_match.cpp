@@ -1,0 +1,143 @@
+#include "search/search_match.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+inline bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+inline bool IsLower(unsigned char b) { return b >= 'a' && b <= 'z'; }
+inline char Upper(char c) { return IsLower(static_cast<unsigned char>(c)) ? static_cast<char>(c - 0x20) : c; }
+
+// Bytes of the character at i: two for a lead byte followed by anything but
+// NUL inside the line, as IsDoubleByteAt decides.
+inline uint32_t CharBytes(const char* text, uint32_t byteLength, uint32_t i) {
+  return IsLead(static_cast<unsigned char>(text[i])) && i + 1 < byteLength && text[i + 1] != '\0' ? 2 : 1;
+}
+
+// One scratch block for the folded copy of a line, kept between lines.
+struct Scratch {
+  char* bytes = nullptr;
+  uint32_t size = 0;
+  ~Scratch() { std::free(bytes); }
+};
+Scratch scratch;
+
+char* ScratchOf(uint32_t size) {
+  if (size > scratch.size) {
+    char* grown = static_cast<char*>(std::realloc(scratch.bytes, size));
+    if (grown == nullptr) return nullptr;
+    scratch.bytes = grown;
+    scratch.size = size;
+  }
+  return scratch.bytes;
+}
+
+// First offset in [from, end - length] where needle's bytes occur, or -1.
+int64_t ScanBytes(const char* hay, uint32_t from, uint32_t end, const char* needle, uint32_t length) {
+  if (end < from || end - from < length) return -1;
+  const char* start = hay + from;
+  size_t span = end - from;
+  const void* found = length == 1 ? std::memchr(start, needle[0], span) : memmem(start, span, needle, length);
+  return found == nullptr ? -1 : static_cast<const char*>(found) - hay;
+}
+
+// The pattern stands at offset c of the line, which is a character boundary:
+// compares it character by character and checks that it ends on a boundary.
+bool MatchesAt(const char* text, uint32_t byteLength, uint32_t c, const SearchPattern& pattern) {
+  uint32_t i = 0;
+  while (i < pattern.length) {
+    uint32_t n = CharBytes(text, byteLength, c + i);
+    if (i + n > pattern.length) return false;  // ends inside a double-byte character
+    if (n == 2) {
+      if (text[c + i] != pattern.bytes[i] || text[c + i + 1] != pattern.bytes[i + 1]) return false;
+    } else if (pattern.fold ? Upper(text[c + i]) != Upper(pattern.bytes[i]) : text[c + i] != pattern.bytes[i]) {
+      return false;
+    }
+    i += n;
+  }
+  return true;
+}
+
+// Calls accept(offset) for every match in [from, limit) in order, until it
+// returns false. Returns false when no memory could be had for the filter.
+template <typename Accept>
+bool EachMatch(const char* text, uint32_t byteLength, uint32_t from, uint32_t limit, const SearchPattern& pattern,
+               Accept accept) {
+  if (limit > byteLength) limit = byteLength;
+  if (from > limit || limit - from < pattern.length) return true;
+  const char* hay = text;
+  if (pattern.looseScan) {
+    char* copy = ScratchOf(limit);
+    if (copy == nullptr) return false;
+    for (uint32_t i = from; i < limit; ++i) copy[i] = Upper(text[i]);
+    hay = copy;
+  }
+  uint32_t boundary = from;  // a character start at or before the next candidate
+  uint32_t at = from;
+  for (;;) {
+    int64_t found = ScanBytes(hay, at, limit, pattern.loose, pattern.length);
+    if (found < 0) return true;
+    uint32_t c = static_cast<uint32_t>(found);
+    while (boundary < c) boundary += CharBytes(text, byteLength, boundary);
+    if (boundary != c) {  // inside a double-byte character
+      at = boundary;
+      continue;
+    }
+    if (MatchesAt(text, byteLength, c, pattern) && !accept(c)) return true;
+    at = c + 1;
+  }
+}
+
+}  // namespace
+
+void FoldSingleByteLetters(char* text, uint32_t length) {
+  uint32_t i = 0;
+  while (i < length) {
+    uint32_t n = CharBytes(text, length, i);
+    if (n == 1) text[i] = Upper(text[i]);
+    i += n;
+  }
+}
+
+bool PreparePattern(SearchPattern* pattern, const char* text, bool matchCase) {
+  uint32_t length = text == nullptr ? 0 : static_cast<uint32_t>(strnlen(text, 255));
+  if (length == 0) return false;
+  pattern->bytes = text;
+  pattern->length = length;
+  pattern->fold = !matchCase;
+  int chars = 0;
+  bool letters = false;
+  for (uint32_t i = 0; i < length;) {
+    uint32_t n = CharBytes(text, length, i);
+    unsigned char b = static_cast<unsigned char>(text[i]);
+    if (n == 1 && ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'))) letters = true;
+    i += n;
+    ++chars;
+  }
+  pattern->chars = chars;
+  // Without single-byte letters in the pattern, folding cannot change what
+  // matches: the raw bytes are searched.
+  pattern->looseScan = pattern->fold && letters;
+  for (uint32_t i = 0; i < length; ++i) pattern->loose[i] = pattern->looseScan ? Upper(text[i]) : text[i];
+  return true;
+}
+
+int64_t FindFirstMatch(const char* text, uint32_t byteLength, uint32_t from, uint32_t limit,
+                       const SearchPattern& pattern) {
+  int64_t result = kNoMatch;
+  bool ok = EachMatch(text, byteLength, from, limit, pattern, [&](uint32_t c) {
+    result = c;
+    return false;
+  });
+  return ok ? result : kNoMemory;
+}
+
+int64_t FindLastMatch(const char* text, uint32_t byteLength, uint32_t limit, const SearchPattern& pattern) {
+  int64_t result = kNoMatch;
+  bool ok = EachMatch(text, byteLength, 0, limit, pattern, [&](uint32_t c) {
+    result = c;
+    return true;
+  });
+  return ok ? result : kNoMemory;
+}

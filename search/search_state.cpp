@@ -1,0 +1,6 @@
+#include "search/search.h"
+
+SearchState searchState;
+FINDREPLACE findReplace;
+
+HWND* SearchDialogSlot() { return &searchState.dialog; }
