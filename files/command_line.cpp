@@ -29,6 +29,24 @@ struct CommandLineScan {
 
 bool IsLetter(char byte, char upper) { return byte == upper || byte == upper + ('a' - 'A'); }
 
+bool IsOptionLetter(char byte) { return IsLetter(byte, 'R') || IsLetter(byte, 'J'); }
+
+// Paths here start with '/', the character that also introduces options. A '/'
+// introduces options only at the start of a blank-separated word that holds no
+// other '/', or whose every '/' is followed by an option letter ("/r/j20"); any
+// other '/' belongs to a file name. Neither ' ' nor '/' is ever a trail byte.
+bool StartsOptions(const char* line, const char* slash) {
+  if (slash != line && slash[-1] != ' ') return false;
+  int slashes = 0;
+  bool allOptions = true;
+  for (const char* p = slash; *p != '\0' && *p != ' '; p++) {
+    if (*p != '/') continue;
+    slashes++;
+    if (!IsOptionLetter(p[1])) allOptions = false;
+  }
+  return slashes == 1 || allOptions;
+}
+
 CommandLineScan ScanCommandLine(const char* line) {
   CommandLineScan scan;
   ScanState state = ScanState::kIdle;
@@ -46,7 +64,7 @@ CommandLineScan ScanCommandLine(const char* line) {
             scan.nameFirst = p + 1;
             state = ScanState::kQuoted;
           }
-        } else if (!lead && byte == '/') {
+        } else if (!lead && byte == '/' && StartsOptions(line, p)) {
           state = ScanState::kOption;
         } else if (scan.nameFirst == nullptr) {
           scan.nameFirst = p;
@@ -71,7 +89,7 @@ CommandLineScan ScanCommandLine(const char* line) {
         }
         break;
       case ScanState::kName:
-        if (!lead && byte == '/') {
+        if (!lead && byte == '/' && StartsOptions(line, p)) {
           scan.nameLast = p - 1;
           state = ScanState::kOption;
         }
