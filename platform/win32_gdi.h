@@ -202,6 +202,13 @@ BOOL DeleteObject(HGDIOBJ object);
 // the bytes copied, or the size needed with a null buffer; 0 for a bad handle.
 int GetObjectA(HANDLE object, int size, LPVOID buffer);
 DWORD GetObjectType(HGDIOBJ object);
+// The typed handles are drawing objects too, as on Windows.
+inline HGDIOBJ SelectObject(HDC dc, HFONT font) { return SelectObject(dc, reinterpret_cast<HGDIOBJ>(font)); }
+inline HGDIOBJ SelectObject(HDC dc, HPEN pen) { return SelectObject(dc, reinterpret_cast<HGDIOBJ>(pen)); }
+inline HGDIOBJ SelectObject(HDC dc, HBRUSH brush) { return SelectObject(dc, reinterpret_cast<HGDIOBJ>(brush)); }
+inline BOOL DeleteObject(HFONT font) { return DeleteObject(reinterpret_cast<HGDIOBJ>(font)); }
+inline BOOL DeleteObject(HPEN pen) { return DeleteObject(reinterpret_cast<HGDIOBJ>(pen)); }
+inline BOOL DeleteObject(HBRUSH brush) { return DeleteObject(reinterpret_cast<HGDIOBJ>(brush)); }
 HFONT CreateFontIndirectA(const LOGFONTA* font);
 // Width 0 is one pixel.
 HPEN CreatePen(int style, int width, COLORREF colour);

@@ -70,6 +70,9 @@ struct Scenario::State {
       work.pop_front();
       lock.unlock();
       next();
+      // The loop that waited gets a message, so it looks at its state again (a
+      // modal loop whose dialog just ended stops).
+      PostMessageA(nullptr, WM_NULL, 0, 0);
     }
     return true;
   }
