@@ -233,3 +233,32 @@ TEST_F(MenuNotifications, TheMenuBarGoesWithItsWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+LRESULT PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST(ClassMenu, LoadedWhenTheWindowIsCreated) {
+  WNDCLASSEXA windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = PlainProc;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.lpszMenuName = MAKEINTRESOURCEA(IDR_MENU);
+  windowClass.lpszClassName = "ui menu class";
+  WNDCLASSEXA known{};
+  if (!GetClassInfoExA(nullptr, windowClass.lpszClassName, &known)) {
+    RegisterClassExA(&windowClass);
+  }
+  HWND window = CreateWindowExA(0, "ui menu class", "m", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+  HMENU bar = GetMenu(window);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(GetMenuItemCount(bar), 6);
+  EXPECT_EQ(ShownMenuBar(window), bar);
+  DestroyWindow(window);
+  EXPECT_FALSE(IsMenu(bar));
+}
+
+}  // namespace
