@@ -3,6 +3,7 @@
 // (backend_window.h, backend_ui.h, backend_sys.h).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,3 +36,8 @@ HWND WindowOfWidget(const QWidget* widget);
 QImage PictureOfWindow(HWND window);
 // The preedit text shown at the caret now (UTF-8), empty while not composing.
 std::string PreeditText();
+
+// Called each time the program has nothing left to do and the backend would wait
+// for input, for tests that drive the program step by step. While a hook is set the
+// backend polls instead of blocking. An empty function removes it.
+void SetDesktopIdleHook(std::function<void()> hook);

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <deque>
@@ -38,6 +39,8 @@ std::deque<std::function<void()>>& PendingReports() {
 
 int waitDepth = 0;
 bool wakeRequested = false;
+std::function<void()> idleHook;
+bool inIdleHook = false;
 
 CaretView caret{};
 bool blinkOn = true;
@@ -193,6 +196,14 @@ Qt::CursorShape ShapeOf(HCURSOR cursor) {
   }
 }
 
+// Platforms without a window stack (offscreen, VNC) only activate.
+void Raise(QWidget* window) {
+  static const bool stacks = QGuiApplication::platformName() != QLatin1String("offscreen") &&
+                             QGuiApplication::platformName() != QLatin1String("minimal");
+  if (stacks) window->raise();
+  window->activateWindow();
+}
+
 QWidget* TopWidgetOwning(HWND window) {
   for (HWND at = window; at != nullptr; at = GetParent(at)) {
     Peer* peer = PeerOf(at);
@@ -277,10 +288,7 @@ class QtWindowBackend : public WindowBackend {
     peer->applying = true;
     peer->outer->setVisible(visible);
     peer->applying = false;
-    if (visible && peer->topLevel) {
-      peer->outer->raise();
-      peer->outer->activateWindow();
-    }
+    if (visible && peer->topLevel) Raise(peer->outer);
   }
 
   void WindowMoved(HWND window, const RECT& rect, int clientWidth, int clientHeight) override {
@@ -324,10 +332,7 @@ class QtWindowBackend : public WindowBackend {
   void ActiveChanged(HWND window) override {
     Peer* peer = window ? PeerOf(window) : nullptr;
     if (peer == nullptr || !peer->topLevel || !peer->outer->isVisible()) return;
-    if (!peer->outer->isActiveWindow()) {
-      peer->outer->raise();
-      peer->outer->activateWindow();
-    }
+    if (!peer->outer->isActiveWindow()) Raise(peer->outer);
   }
 
   void PaintPending(HWND) override {
@@ -631,6 +636,15 @@ class QtWindowBackend : public WindowBackend {
           timer.start(static_cast<int>(std::min<DWORD>(timeoutMs, 0x7FFFFFFF)));
         }
         while (!timedOut && !wakeRequested && PendingReports().empty() && !QCoreApplication::closingDown()) {
+          if (idleHook && !inIdleHook) {
+            inIdleHook = true;
+            std::function<void()> hook = idleHook;
+            hook();
+            inIdleHook = false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (PendingReports().empty() && !wakeRequested) QThread::msleep(1);
+            continue;
+          }
           QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         }
       }
@@ -662,6 +676,8 @@ void Deliver(std::function<void()> report) {
 }
 
 bool InsideWait() { return waitDepth > 0; }
+
+void SetDesktopIdleHook(std::function<void()> hook) { idleHook = std::move(hook); }
 
 const CaretView& CurrentCaret() { return caret; }
 bool CaretBlinkOn() { return blinkOn; }

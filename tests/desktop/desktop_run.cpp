@@ -1,0 +1,109 @@
+#include "tests/desktop/desktop_run.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QTest>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/core/window_objects.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/win32.h"
+
+Step Do(std::function<void()> action) {
+  return [action] {
+    action();
+    return true;
+  };
+}
+
+std::string MakeTempFolder() {
+  std::string pattern = (std::getenv("TMPDIR") ? std::string(std::getenv("TMPDIR")) : std::string("/tmp")) +
+                        "/ruvo-desktop-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  return mkdtemp(name.data()) ? std::string(name.data()) : std::string();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+int RunProgram(const std::vector<std::string>& arguments, std::vector<Step> steps, const std::string& home,
+               int timeoutSeconds) {
+  pid_t child = fork();
+  if (child < 0) return 100;
+  if (child > 0) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFSIGNALED(status)) return 200 + WTERMSIG(status);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
+  }
+  alarm(static_cast<unsigned>(timeoutSeconds));
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", (home + "/runtime").c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  int argc = 1;
+  char name[] = "ruvo";
+  char* argv[] = {name, nullptr};
+  int code = 0;
+  {
+    QApplication application(argc, argv);
+    size_t next = 0;
+    SetDesktopIdleHook([&] {
+      if (next < steps.size() && steps[next]()) ++next;
+    });
+    code = RunDesktopProgram(arguments);
+    SetDesktopIdleHook({});
+    if (next < steps.size()) code = 50 + static_cast<int>(next);
+  }
+  std::fflush(nullptr);
+  _exit(code);
+}
+
+namespace {
+
+HWND FirstOfClass(const char* className) {
+  for (HWND window : AllWindows()) {
+    if (WindowClassName(window) == className) return window;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+HWND MainWindowOfProgram() { return FirstOfClass("ruvo"); }
+HWND ViewWindowOfProgram() { return FirstOfClass("ruvo client"); }
+QWidget* ViewWidget() { return ClientWidgetOf(ViewWindowOfProgram()); }
+
+void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(ViewWidget(), key, modifiers); }
+
+void TypeKeys(const QString& text) { QTest::keyClicks(ViewWidget(), text); }
+
+void ComposeAndCommit(const QString& preedit, const QString& commit) {
+  QWidget* view = ViewWidget();
+  QList<QInputMethodEvent::Attribute> attributes;
+  attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, preedit.size(), 1, QVariant());
+  QInputMethodEvent composing(preedit, attributes);
+  QApplication::sendEvent(view, &composing);
+  QInputMethodEvent done;
+  done.setCommitString(commit);
+  QApplication::sendEvent(view, &done);
+}
+
+void CloseMainWindow() {
+  if (QWidget* top = TopWidgetOf(MainWindowOfProgram())) top->close();
+}

@@ -1,0 +1,40 @@
+// Runs the desktop program in a child process on Qt's offscreen platform and drives
+// it with Qt's own events, one step each time the program has nothing left to do.
+// The parent test then looks at what the run left behind (files, images).
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/win32_types.h"
+
+// A step runs again at the next idle moment until it returns true.
+using Step = std::function<bool()>;
+// A step that is done once it ran.
+Step Do(std::function<void()> action);
+
+// A fresh folder for one run; the program's settings and runtime files go there too.
+std::string MakeTempFolder();
+void WriteBytes(const std::string& path, const std::string& bytes);
+std::string ReadBytes(const std::string& path);
+
+// Starts the program with the native arguments and runs the steps in order; the last
+// step should end the program. Returns 0 when the program ended by itself with exit
+// code 0 after every step ran; otherwise a number saying what went wrong.
+int RunProgram(const std::vector<std::string>& arguments, std::vector<Step> steps, const std::string& home,
+               int timeoutSeconds = 60);
+
+// ---- For the steps, inside the program's process -------------------------------------
+HWND MainWindowOfProgram();
+HWND ViewWindowOfProgram();
+QWidget* ViewWidget();
+// Keys through Qt's event system, as a keyboard gives them.
+void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void TypeKeys(const QString& text);
+// An input method composing, then committing the text.
+void ComposeAndCommit(const QString& preedit, const QString& commit);
+// Closes the main window as the close box does.
+void CloseMainWindow();

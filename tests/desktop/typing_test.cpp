@@ -1,0 +1,42 @@
+// Typing into the editor through Qt's key and input-method events, then saving.
+#include <gtest/gtest.h>
+
+#include "platform/win32.h"
+#include "tests/desktop/desktop_run.h"
+
+namespace {
+
+// "abc", "日本語" and an empty last line, in Shift-JIS.
+const std::string kFixture = "abc\r\n\x93\xfa\x96\x7b\x8c\xea\r\n";
+
+TEST(DesktopTyping, KeysAndAnInputMethodCommitAreSavedAsShiftJisBytes) {
+  std::string home = MakeTempFolder();
+  std::string path = home + "/note.txt";
+  WriteBytes(path, kFixture);
+  int result = RunProgram(
+      {path},
+      {
+          Do([] {
+            PressKey(Qt::Key_End, Qt::ControlModifier);
+            TypeKeys("xyq");
+            PressKey(Qt::Key_Backspace);
+            TypeKeys("z");
+            // かんじ composed, 漢字 committed.
+            ComposeAndCommit(QString::fromUtf8("かんじ"), QString::fromUtf8("漢字"));
+            PressKey(Qt::Key_Tab);
+            TypeKeys("!");
+            PressKey(Qt::Key_Return);
+            PressKey(Qt::Key_Home, Qt::ControlModifier);
+            PressKey(Qt::Key_Right);
+            PressKey(Qt::Key_Right, Qt::ShiftModifier);
+            TypeKeys("B");
+          }),
+          Do([] { PressKey(Qt::Key_S, Qt::ControlModifier); }),
+          Do([] { CloseMainWindow(); }),
+      },
+      home);
+  ASSERT_EQ(result, 0);
+  EXPECT_EQ(ReadBytes(path), "aBc\r\n\x93\xfa\x96\x7b\x8c\xea\r\nxyz\x8a\xbf\x8e\x9a\t!\r\n");
+}
+
+}  // namespace
