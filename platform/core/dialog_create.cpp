@@ -69,7 +69,9 @@ HWND CreateDialogFromTemplate(const ResDialog* dialogTemplate, HINSTANCE instanc
   DWORD style = dialogTemplate->style;
   DWORD exStyle = dialogTemplate->exStyle;
   bool child = (style & WS_CHILD) != 0;
-  if (style & DS_CONTROL) {
+  // A dialog inside another (a page of a sheet) is part of its parent's
+  // keyboard navigation.
+  if ((style & DS_CONTROL) || child) {
     exStyle |= WS_EX_CONTROLPARENT;
   }
   HWND parent = owner;

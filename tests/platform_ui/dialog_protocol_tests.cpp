@@ -127,3 +127,34 @@ TEST(IconControl, ShowsItsIconResource) {
 }
 
 }  // namespace
+
+namespace {
+
+const ResDialogItem kFrameItems[] = {
+    {"BUTTON", "OK", IDOK, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 100, 80, 40, 14},
+    {"BUTTON", "Cancel", IDCANCEL, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 150, 80, 40, 14},
+};
+const ResDialog kFrame = {0, "sheet", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, "", 0, 0, 0, 200, 100, kFrameItems, 2};
+const ResDialogItem kPageItems[] = {
+    {"EDIT", "", 50, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 4, 4, 40, 12},
+    {"BUTTON", "x", 51, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 4, 20, 40, 10},
+};
+const ResDialog kPage = {0, "page", WS_CHILD | WS_VISIBLE, 0, "", 0, 4, 4, 190, 70, kPageItems, 2};
+
+TEST(NestedDialog, PageControlsTakePartInTheFramesKeys) {
+  Commands().clear();
+  HWND owner = MakeRecordingWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HWND frame = CreateDialogFromTemplate(&kFrame, nullptr, owner, NotifyingProc, 0, false);
+  HWND page = CreateDialogFromTemplate(&kPage, nullptr, frame, NotifyingProc, 0, false);
+  ASSERT_NE(page, nullptr);
+  HWND edit = GetDlgItem(page, 50);
+  EXPECT_EQ(GetNextDlgTabItem(frame, GetDlgItem(frame, IDCANCEL), FALSE), edit);
+  EXPECT_EQ(GetNextDlgTabItem(frame, GetDlgItem(page, 51), FALSE), GetDlgItem(frame, IDOK));
+  MSG enter{edit, WM_KEYDOWN, VK_RETURN, 1, 0, {0, 0}};
+  EXPECT_TRUE(IsDialogMessageA(frame, &enter));
+  ASSERT_EQ(Commands().size(), 1u);
+  EXPECT_EQ(LOWORD(Commands()[0]), IDOK);
+  DestroyWindow(owner);
+}
+
+}  // namespace
