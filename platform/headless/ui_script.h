@@ -22,6 +22,8 @@ struct ShownMessageBox {
 // Answers the next message boxes in order. With no answer queued a box answers
 // its default button: the first button (IDOK for MB_OK and MB_OKCANCEL, IDYES
 // for MB_YESNO and MB_YESNOCANCEL), or the second or third with MB_DEFBUTTON2/3.
+// While a box is up, the messages already queued are dispatched first, as the
+// loop of a real box would.
 void QueueMessageBoxAnswer(int answer);
 // Runs for the next box instead of a queued answer (e.g. to look at windows
 // while the box is up); returns the answer.
