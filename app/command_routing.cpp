@@ -1,13 +1,17 @@
 // Every command reaches the main window; the file, window, dialog and tool
 // commands are carried out here or by their owners, all others go to the view.
 #include "app/main_window_parts.h"
-#include "app/pending_links.h"
 #include "app/shell.h"
+#include "app/toolbar_statusbar.h"
 #include "document/document.h"
 #include "files/document_state.h"
 #include "files/lifecycle.h"
 #include "resources/resource.h"
+#include "search/search.h"
+#include "settings/about_box.h"
+#include "settings/options_sheet.h"
 #include "settings/settings.h"
+#include "tools/run_tool.h"
 #include "view/view_messages.h"
 #include "view/view_state.h"
 

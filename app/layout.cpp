@@ -1,6 +1,6 @@
 #include "app/main_window_parts.h"
-#include "app/pending_links.h"
 #include "app/shell.h"
+#include "app/toolbar_statusbar.h"
 
 bool IsBarShown(HWND bar) {
   return bar != nullptr && (GetWindowLongA(bar, GWL_STYLE) & WS_VISIBLE) != 0;

@@ -1,10 +1,11 @@
 // The main window: creates its children, lays them out, decides when to ask
 // about unsaved changes and passes the view's messages on.
 #include "app/main_window_parts.h"
-#include "app/pending_links.h"
 #include "app/shell.h"
+#include "app/toolbar_statusbar.h"
 #include "files/document_state.h"
 #include "files/lifecycle.h"
+#include "search/search.h"
 #include "settings/settings.h"
 #include "view/view_messages.h"
 

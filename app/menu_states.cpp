@@ -1,10 +1,11 @@
 // Enabled and checked states of a pop-up about to open.
 #include "app/main_window_parts.h"
-#include "app/pending_links.h"
 #include "app/shell.h"
+#include "app/toolbar_statusbar.h"
 #include "document/document.h"
 #include "files/document_state.h"
 #include "resources/resource.h"
+#include "settings/recent_files.h"
 #include "view/view_state.h"
 
 namespace {

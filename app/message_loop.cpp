@@ -1,5 +1,5 @@
-#include "app/pending_links.h"
 #include "app/shell.h"
+#include "search/search.h"
 
 int RunMessageLoop() {
   MSG message = {};

@@ -1,6 +1,11 @@
 // Weak stand-ins for functions whose owners have not delivered them yet, so the
 // program links and its tests run. Each is removed once the real one exists.
-#include "app/pending_links.h"
+#include "app/toolbar_statusbar.h"
+#include "settings/about_box.h"
+#include "settings/options_sheet.h"
+#include "settings/recent_files.h"
+#include "tools/run_tool.h"
+#include "tools/tool_config.h"
 
 // settings: recently used files
 __attribute__((weak)) int AddRecentFile(const char*) { return 0; }
@@ -21,25 +26,14 @@ __attribute__((weak)) LRESULT OnToolBarNotify(HWND, WPARAM, NMHDR*) { return 0; 
 __attribute__((weak)) void OnToolTipText(NMHDR*) {}
 __attribute__((weak)) LRESULT ShowMenuHelp(WPARAM, LPARAM) { return 0; }
 
-// search: find, replace and jump dialogs
-__attribute__((weak)) HWND* SearchDialogSlot() {
-  static HWND dialog;
-  return &dialog;
-}
-__attribute__((weak)) int SetFindTextFromSelection(const char*, TextRange*) { return 0; }
-__attribute__((weak)) HWND OpenFindDialog(HWND) { return nullptr; }
-__attribute__((weak)) HWND OpenReplaceDialog(HWND) { return nullptr; }
-__attribute__((weak)) LRESULT OnFindReplaceNotify(HWND, FINDREPLACE*) { return 0; }
-__attribute__((weak)) INT_PTR JumpDialogProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
-
 // settings: options sheet and About box
 __attribute__((weak)) INT_PTR ShowOptionsSheet(HWND) { return 0; }
-__attribute__((weak)) INT_PTR AboutDialogProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
+__attribute__((weak)) INT_PTR AboutDialogProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message == WM_INITDIALOG) EndDialog(dialog, 0);
+  return message == WM_INITDIALOG;
+}
 
 // tools: configuration and launching
 __attribute__((weak)) HACCEL LoadTools(HWND, HACCEL resourceTable) { return resourceTable; }
 __attribute__((weak)) void FreeTools(HACCEL) {}
 __attribute__((weak)) int RunTool(HWND, WPARAM, const char*) { return 0; }
-
-// platform: fonts
-__attribute__((weak)) HFONT CreateFontIndirectA(const LOGFONTA*) { return nullptr; }

@@ -2,11 +2,11 @@
 // the accelerators and the one message loop.
 #include <cstdio>
 
-#include "app/pending_links.h"
 #include "app/shell.h"
 #include "files/lifecycle.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
+#include "tools/tool_config.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <climits>
 #include <cstring>
 
-#include "app/pending_links.h"
 #include "app/shell.h"
 #include "document/document.h"
 #include "files/document_load.h"
@@ -11,6 +10,7 @@
 #include "files/lifecycle.h"
 #include "files/text_file.h"
 #include "resources/resource.h"
+#include "settings/recent_files.h"
 #include "view/view_messages.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "files/message_text.h"
 #include "files/text_file.h"
 #include "resources/resource.h"
-#include "app/pending_links.h"
+#include "settings/recent_files.h"
 
 namespace {
 

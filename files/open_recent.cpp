@@ -1,13 +1,13 @@
 // Opening one of the recently used files from the File menu.
 #include <cstring>
 
-#include "app/pending_links.h"
 #include "app/shell.h"
 #include "document/document.h"
 #include "files/document_load.h"
 #include "files/document_state.h"
 #include "files/lifecycle.h"
 #include "resources/resource.h"
+#include "settings/recent_files.h"
 
 namespace {
 

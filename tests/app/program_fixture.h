@@ -17,7 +17,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/pending_links.h"
 #include "app/shell.h"
 #include "document/document.h"
 #include "files/document_state.h"
@@ -25,6 +24,7 @@
 #include "platform/headless/ui_script.h"
 #include "platform/win32.h"
 #include "resources/resource.h"
+#include "search/search.h"
 #include "settings/settings.h"
 #include "view/view_state.h"
 
