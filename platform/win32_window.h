@@ -135,6 +135,12 @@
 #define SC_RESTORE 0xF120
 #define SC_CONTEXTHELP 0xF180
 
+// WM_MOUSEACTIVATE results.
+#define MA_ACTIVATE 1
+#define MA_ACTIVATEANDEAT 2
+#define MA_NOACTIVATE 3
+#define MA_NOACTIVATEANDEAT 4
+
 // WM_NCHITTEST results, also the low word of WM_SETCURSOR's lParam.
 #define HTERROR (-2)
 #define HTTRANSPARENT (-1)

@@ -111,7 +111,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       }
       return 0;
     case WM_MOUSEACTIVATE:
-      return 1;  // MA_ACTIVATE
+      return MA_ACTIVATE;
     case WM_NCHITTEST:
       return HTCLIENT;
     case WM_SYSKEYDOWN:
