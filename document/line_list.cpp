@@ -65,13 +65,13 @@ void RecomputeWidestLine(int tabWidth) {
     // No byte takes more than tabWidth columns, so shorter lines cannot win.
     uint64_t bound = static_cast<uint64_t>(line->byteLength) * static_cast<uint64_t>(tabWidth);
     if (bound <= static_cast<uint64_t>(document.widestLine)) continue;
-    int width = DisplayWidth(line->text, line->charCount);
+    int width = TextWidth(line->text, line->byteLength);
     if (width > document.widestLine) document.widestLine = width;
   }
 }
 
 void WidenWidestLine(const LineNode* line) {
-  int width = DisplayWidth(line->text, line->charCount);
+  int width = TextWidth(line->text, line->byteLength);
   if (width >= document.widestLine) document.widestLine = width;
 }
 

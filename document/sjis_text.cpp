@@ -1,9 +1,20 @@
 #include "document/sjis_text.h"
 
+#include <cstring>
+
 #include "document/line_list.h"
+#include "document/sjis_walk.h"
 #include "platform/win32_text.h"
 
 namespace {
+
+// The platform's lead bytes, looked up once: the walks below test every byte.
+struct LeadTable {
+  bool lead[256];
+  LeadTable() {
+    for (int b = 0; b < 256; ++b) lead[b] = IsDBCSLeadByte(static_cast<BYTE>(b));
+  }
+};
 
 bool IsBlankAt(const char* p, bool pair) {
   if (pair) return static_cast<unsigned char>(p[0]) == 0x81 && static_cast<unsigned char>(p[1]) == 0x40;
@@ -12,6 +23,11 @@ bool IsBlankAt(const char* p, bool pair) {
 
 }  // namespace
 
+const bool* LeadBytes() {
+  static const LeadTable table;
+  return table.lead;
+}
+
 int IsDoubleByteAt(const char* p) {
   if (p == nullptr) return 0;
   return IsDBCSLeadByte(static_cast<BYTE>(p[0])) && p[1] != '\0';
@@ -19,22 +35,12 @@ int IsDoubleByteAt(const char* p) {
 
 int CountChars(const char* text, uint32_t byteLimit) {
   if (text == nullptr) return 0;
-  uint32_t used = 0;
-  int count = 0;
-  while (used < byteLimit && text[used] != '\0') {
-    used += IsDoubleByteAt(text + used) ? 2 : 1;
-    ++count;
-  }
-  return count;
+  return static_cast<int>(CountCharStarts(text, strnlen(text, byteLimit)));
 }
 
 uint32_t CharsToBytes(const char* text, int charIndex) {
-  if (text == nullptr || charIndex < 0) return 0;
-  uint32_t offset = 0;
-  for (int i = 0; i < charIndex && text[offset] != '\0'; ++i) {
-    offset += IsDoubleByteAt(text + offset) ? 2 : 1;
-  }
-  return offset;
+  if (text == nullptr || charIndex <= 0) return 0;
+  return static_cast<uint32_t>(ByteOfChar(text, std::strlen(text), static_cast<size_t>(charIndex)));
 }
 
 uint32_t CharSpanToBytes(const char* text, int startChar, int endChar, uint32_t* spanBytes) {

@@ -5,6 +5,8 @@
 
 struct LineNode;
 
+// The platform's lead-byte test as a table indexed by byte, for walks over long texts.
+const bool* LeadBytes();
 // 1 when p starts a double-byte pair: a lead byte not followed by NUL.
 int IsDoubleByteAt(const char* p);
 // Characters in text, walking while fewer than byteLimit bytes are consumed;

@@ -9,6 +9,7 @@
 
 #include "document/doc_alloc.h"
 #include "document/sjis_text.h"
+#include "document/sjis_walk.h"
 #include "files/safe_write.h"
 #include "files/text_file_scratch.h"
 #include "platform/fs_names.h"
@@ -32,8 +33,20 @@ class WaitCursor {
   HCURSOR previous_;
 };
 
+// Whether any of the eight bytes at p is NUL, CR or LF (a word-wide test for a
+// zero byte in p XOR each of them), so that ordinary text is passed over fast.
+bool MayHoldLineEnd(const char* p) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHighs = 0x8080808080808080ull;
+  uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  auto hasZero = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+  return (hasZero(word) | hasZero(word ^ (kOnes * '\r')) | hasZero(word ^ (kOnes * '\n'))) != 0;
+}
+
 void FinishLine(LineNode* line) {
-  line->charCount = CountChars(line->text, line->byteLength);
+  // The reader has turned every NUL into a space.
+  line->charCount = static_cast<int>(CountCharStarts(line->text, line->byteLength));
   WidenWidestLine(line);
 }
 
@@ -83,6 +96,8 @@ int ReadLines(FILE* stream) {
 
     size_t s = start;
     for (size_t i = start; i < n; ++i) {
+      while (i + 8 <= n && !MayHoldLineEnd(buffer + i)) i += 8;
+      if (i == n) break;
       char c = buffer[i];
       if (c == '\0') {
         buffer[i] = ' ';

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "doc_fixture.h"
+#include "platform/win32_text.h"
 
 // 0x82 0xA0 is a hiragana pair, 0x81 0x40 the full-width space.
 TEST(SjisText, IsDoubleByteAt) {
@@ -105,4 +111,29 @@ TEST(SjisText, TrailingBlanks) {
       {nullptr, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(TrailingBlanks(c.text), c.chars);
+}
+
+// Long texts are walked in blocks; they must agree with a byte-by-byte walk
+// at every length and offset, whatever mix of lead bytes they hold.
+TEST(SjisText, LongTextsAgreeWithAByteWalk) {
+  std::mt19937 rng(7);
+  const unsigned char alphabet[] = {'a', '\t', 0x81, 0x82, 0x9F, 0xA0, 0xE0, 0xFC, 0xFD, 0x40, 0x7F};
+  for (int round = 0; round < 200; ++round) {
+    std::string text;
+    for (int n = static_cast<int>(rng() % 90); n > 0; --n) text += static_cast<char>(alphabet[rng() % 11]);
+    std::vector<size_t> starts;  // byte offset of each character
+    for (size_t i = 0; i < text.size();) {
+      starts.push_back(i);
+      i += (IsDBCSLeadByte(static_cast<BYTE>(text[i])) && i + 1 < text.size()) ? 2 : 1;
+    }
+    ASSERT_EQ(CountChars(text.c_str(), static_cast<uint32_t>(text.size())), static_cast<int>(starts.size()));
+    for (size_t limit = 0; limit <= text.size(); ++limit) {
+      int expected = static_cast<int>(std::lower_bound(starts.begin(), starts.end(), limit) - starts.begin());
+      ASSERT_EQ(CountChars(text.c_str(), static_cast<uint32_t>(limit)), expected) << "limit " << limit;
+    }
+    for (size_t c = 0; c <= starts.size() + 1; ++c) {
+      uint32_t expected = static_cast<uint32_t>(c < starts.size() ? starts[c] : text.size());
+      ASSERT_EQ(CharsToBytes(text.c_str(), static_cast<int>(c)), expected) << "char " << c;
+    }
+  }
 }

@@ -1,0 +1,272 @@
+// The document model on large generated Shift-JIS data: reading a 100 MB file
+// beside a plain buffered read of it, the memory the loaded document takes,
+// LineAt in a million lines, edits of a 1 MB line, and undo and redo of
+// 100,000 edit groups.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "document/document.h"
+#include "files/text_file.h"
+#include "view/view_state.h"
+
+namespace {
+
+constexpr size_t kFileBytes = 100u * 1024 * 1024;
+constexpr int kColumns = 80;
+
+// One 80-column line of ASCII words, hiragana, katakana and kanji.
+std::string MakeLine(std::mt19937& rng) {
+  static const char* const pieces[] = {
+      "the ", "ruvo", "text", " 42 ", "\x82\xA0\x82\xA2",  // hiragana
+      "\x83\x4A\x83\x69",                                   // katakana
+      "\x8A\xBF\x8E\x9A",                                   // kanji
+      "\x93\xFA\x96\x7B", "\x81\x42", "\t"};
+  std::string line;
+  std::uniform_int_distribution<int> pick(0, 9);
+  while (true) {
+    std::string piece = pieces[pick(rng)];
+    if (piece == "\t") piece = "  ";  // keep bytes equal to columns
+    if (line.size() + piece.size() > kColumns) break;
+    line += piece;
+  }
+  line.resize(kColumns, '.');
+  return line;
+}
+
+struct BigFile {
+  std::string folder;
+  std::string path;
+  size_t size = 0;
+};
+
+const BigFile& TheBigFile() {
+  static BigFile file = [] {
+    BigFile made;
+    char pattern[] = "/tmp/ruvo-bench-XXXXXX";
+    made.folder = mkdtemp(pattern);
+    made.path = made.folder + "/big.txt";
+    std::ofstream out(made.path, std::ios::binary);
+    std::mt19937 rng(1);
+    std::string block;
+    while (made.size < kFileBytes) {
+      std::string line = MakeLine(rng) + "\r\n";
+      block += line;
+      made.size += line.size();
+      if (block.size() > (1 << 20)) {
+        out << block;
+        block.clear();
+      }
+    }
+    out << block;
+    std::atexit([] { std::filesystem::remove_all(TheBigFile().folder); });
+    return made;
+  }();
+  return file;
+}
+
+long StatusKb(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::string(field).size());
+  }
+  return 0;
+}
+
+void ResetPeakRss() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+}
+
+size_t HeapInUse() {
+  struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+void EmptyDocument() {
+  viewState.caretLine = nullptr;
+  ClearUndoLog();
+  FreeAllLines();
+}
+
+// Also hands the freed memory back, so that the next load starts as in a
+// fresh process and pays for every page it touches.
+void EmptyDocumentAndHeap() {
+  EmptyDocument();
+  malloc_trim(0);
+}
+
+void BM_PlainBufferedRead(benchmark::State& state) {
+  const BigFile& file = TheBigFile();
+  std::vector<char> buffer(1 << 16);
+  for (auto _ : state) {
+    FILE* in = std::fopen(file.path.c_str(), "rb");
+    size_t lineEnds = 0;
+    size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) {
+      lineEnds += static_cast<size_t>(std::count(buffer.data(), buffer.data() + n, '\n'));
+    }
+    std::fclose(in);
+    benchmark::DoNotOptimize(lineEnds);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size));
+}
+BENCHMARK(BM_PlainBufferedRead)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Arg 0: into fresh pages, as the first file a process opens. Arg 1: into the
+// heap the previous document left (the C library would otherwise give it back
+// to the system when a whole document is freed).
+void BM_ReadTextFile(benchmark::State& state) {
+  const BigFile& file = TheBigFile();
+  const bool reuseMemory = state.range(0) != 0;
+  if (reuseMemory) mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (reuseMemory) {
+      EmptyDocument();
+    } else {
+      EmptyDocumentAndHeap();
+    }
+    state.ResumeTiming();
+    if (!ReadTextFile(file.path.c_str())) state.SkipWithError("read failed");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size));
+  state.counters["lines"] = document.lineCount;
+  state.SetLabel(reuseMemory ? "heap kept between loads" : "fresh pages");
+  mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+  EmptyDocumentAndHeap();
+}
+BENCHMARK(BM_ReadTextFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Memory the loaded document holds, beside the size of its file.
+void BM_LoadedDocumentMemory(benchmark::State& state) {
+  const BigFile& file = TheBigFile();
+  double heapRatio = 0;
+  double peakRatio = 0;
+  for (auto _ : state) {
+    EmptyDocumentAndHeap();
+    size_t heapBefore = HeapInUse();
+    long rssBefore = StatusKb("VmRSS:");
+    ResetPeakRss();
+    if (!ReadTextFile(file.path.c_str())) state.SkipWithError("read failed");
+    long peak = StatusKb("VmHWM:");
+    heapRatio = static_cast<double>(HeapInUse() - heapBefore) / static_cast<double>(file.size);
+    peakRatio = static_cast<double>(peak - rssBefore) * 1024.0 / static_cast<double>(file.size);
+  }
+  state.counters["file_MB"] = static_cast<double>(file.size) / (1 << 20);
+  state.counters["heap_per_file_byte"] = heapRatio;
+  state.counters["peak_rss_per_file_byte"] = peakRatio;
+  EmptyDocument();
+}
+BENCHMARK(BM_LoadedDocumentMemory)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A document of a million short lines.
+void MakeMillionLines() {
+  EmptyDocument();
+  std::mt19937 rng(2);
+  LineNode* line = nullptr;
+  for (int i = 0; i < 1000000; ++i) {
+    std::string text = MakeLine(rng).substr(0, 20 + i % 40);
+    line = AppendToLine(line, 0, text.data(), static_cast<uint32_t>(text.size()));
+    line->charCount = CountChars(line->text, line->byteLength);
+  }
+  RecomputeWidestLine(4);
+}
+
+void BM_LineAt(benchmark::State& state) {
+  MakeMillionLines();
+  const int target = static_cast<int>(state.range(0));
+  viewState.caretLine = document.firstLine;
+  viewState.caretLineNo = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(LineAt(target));
+  state.SetLabel(target > 500000 ? "near the end" : "middle, far from every known line");
+  EmptyDocument();
+}
+BENCHMARK(BM_LineAt)->Arg(999900)->Arg(500000);
+
+void BM_InsertCharsIntoLongLine(benchmark::State& state) {
+  EmptyDocument();
+  ResetDocument();
+  std::mt19937 rng(3);
+  std::string text;
+  while (text.size() < (1 << 20)) text += MakeLine(rng);
+  InsertChars(document.firstLine, 0, text.data(), static_cast<uint32_t>(text.size()), 0, NextEditGroup());
+  const int middle = document.firstLine->charCount / 2;
+  for (auto _ : state) {
+    InsertChars(document.firstLine, middle, "\x82\xA0", 2, 0, NextEditGroup());
+  }
+  state.SetItemsProcessed(state.iterations());
+  EmptyDocument();
+}
+BENCHMARK(BM_InsertCharsIntoLongLine)->Unit(benchmark::kMicrosecond);
+
+constexpr int kGroups = 100000;
+
+// Typing on a 1,000-line document with a caret, as the view would: a
+// character per group, Enter as its own group now and then.
+void TypeGroups() {
+  EmptyDocument();
+  std::mt19937 rng(4);
+  LineNode* line = nullptr;
+  for (int i = 0; i < 1000; ++i) {
+    std::string text = MakeLine(rng);
+    line = AppendToLine(line, 0, text.data(), static_cast<uint32_t>(text.size()));
+    line->charCount = CountChars(line->text, line->byteLength);
+  }
+  int lineNo = 500;
+  LineNode* caret = LineAt(lineNo);
+  int col = 0;
+  for (int i = 0; i < kGroups; ++i) {
+    int g = NextEditGroup();
+    if (i % 50 == 49) {
+      SplitAtChar(caret, col, lineNo, g);
+      caret = caret->next;
+      ++lineNo;
+      col = 0;
+    } else {
+      InsertChars(caret, col, i % 3 ? "a" : "\x82\xA0", i % 3 ? 1 : 2, lineNo, g);
+      ++col;
+    }
+  }
+  viewState.caretLine = caret;
+  viewState.caretLineNo = lineNo;
+}
+
+void BM_UndoGroups(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    TypeGroups();
+    state.ResumeTiming();
+    for (int i = 0; i < kGroups; ++i) UndoWholeGroup();
+  }
+  state.SetItemsProcessed(state.iterations() * kGroups);
+  EmptyDocument();
+}
+BENCHMARK(BM_UndoGroups)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RedoGroups(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    TypeGroups();
+    for (int i = 0; i < kGroups; ++i) UndoWholeGroup();
+    state.ResumeTiming();
+    for (int i = 0; i < kGroups; ++i) RedoWholeGroup();
+  }
+  state.SetItemsProcessed(state.iterations() * kGroups);
+  EmptyDocument();
+}
+BENCHMARK(BM_RedoGroups)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
