@@ -89,6 +89,9 @@ class WindowBackend {
   // The pointer in screen coordinates.
   virtual POINT CursorPosition() = 0;
   virtual void MoveCursor(POINT screen) = 0;
+  // Whether the program's windows have an input method at all (ImmGetContext
+  // gives no context without one).
+  virtual bool HasInputMethod() { return true; }
   // The input method's open state of a window and where its composition goes.
   virtual void ImeOpenChanged(HWND window, bool open) = 0;
   virtual void ImeCompositionPlaced(HWND window, POINT client, const LOGFONTA* font) = 0;
@@ -119,8 +122,11 @@ struct KeyModifiers {
 void ReportKey(bool down, int virtualKey, KeyModifiers modifiers, const char* chars, int repeat = 1);
 // A mouse message at a window, client coordinates; capture redirects it, a
 // second press soon after the first at the same place becomes a double click
-// for classes with CS_DBLCLKS. keyFlags are MK_*.
+// for classes with CS_DBLCLKS. keyFlags are MK_* (for WM_MOUSEWHEEL the wheel
+// delta in the high word; it goes to the focus window with screen coordinates).
 void ReportMouse(HWND window, UINT message, WPARAM keyFlags, int x, int y);
+// The next press starts afresh: it does not make a double click with the last one.
+void ForgetLastPress();
 // The user worked a scroll bar of the window: WM_VSCROLL / WM_HSCROLL with the
 // code; for SB_THUMBTRACK and SB_THUMBPOSITION the thumb position.
 void ReportScrollBar(HWND window, int bar, int code, int thumbPosition);

@@ -13,7 +13,10 @@ HWND HandleOfContext(HIMC context) { return reinterpret_cast<HWND>(context); }
 }  // namespace
 
 HIMC ImmGetContext(HWND window) {
-  return FindWindowObject(window) == nullptr ? nullptr : reinterpret_cast<HIMC>(window);
+  if (FindWindowObject(window) == nullptr || !TheWindowBackend().HasInputMethod()) {
+    return nullptr;
+  }
+  return reinterpret_cast<HIMC>(window);
 }
 
 BOOL ImmReleaseContext(HWND window, HIMC context) {

@@ -210,6 +210,14 @@ void ReportMouse(HWND window, UINT message, WPARAM keyFlags, int x, int y) {
   }
   HWND target = window;
   POINT p{x, y};
+  if (message == WM_MOUSEWHEEL) {
+    ClientToScreen(window, &p);
+    target = core.focus != nullptr ? core.focus : window;
+    QueuedMessage wheel;
+    wheel.msg = MSG{target, message, keyFlags, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)), 0, {}};
+    Enqueue(wheel);
+    return;
+  }
   if (core.capture != nullptr && FindWindowObject(core.capture) != nullptr) {
     if (core.capture != window) {
       ClientToScreen(window, &p);
@@ -242,6 +250,8 @@ void ReportMouse(HWND window, UINT message, WPARAM keyFlags, int x, int y) {
   queued.setCursorFirst = core.capture == nullptr;
   Enqueue(queued);
 }
+
+void ForgetLastPress() { Core().lastPress = LastPress{}; }
 
 void ReportScrollBar(HWND window, int bar, int code, int thumbPosition) {
   Window* w = FindWindowObject(window);

@@ -212,6 +212,7 @@ class HeadlessWindowBackend : public WindowBackend {
   SHORT AsyncKeyState(int virtualKey) override { return Headless().keys[virtualKey & 0xFF]; }
   POINT CursorPosition() override { return Headless().pointer; }
   void MoveCursor(POINT screen) override { Headless().pointer = screen; }
+  bool HasInputMethod() override { return Headless().inputMethod; }
   void ImeOpenChanged(HWND window, bool open) override { RecordOf(window).imeOpen = open; }
   void ImeCompositionPlaced(HWND window, POINT client, const LOGFONTA*) override {
     RecordOf(window).compositionPoint = client;

@@ -161,6 +161,8 @@ void TypeText(const char* cp932) {
 // ---- Mouse ---------------------------------------------------------------------------
 
 void MouseDown(HWND window, int x, int y, WPARAM keyFlags) {
+  // Separate presses never make a double click here; DoubleClick asks for one.
+  ForgetLastPress();
   PlacePointer(window, x, y);
   ReportMouse(window, WM_LBUTTONDOWN, keyFlags | MK_LBUTTON, x, y);
 }
@@ -182,10 +184,13 @@ void Click(HWND window, int x, int y, WPARAM keyFlags) {
 
 void DoubleClick(HWND window, int x, int y, WPARAM keyFlags) {
   Click(window, x, y, keyFlags);
-  Click(window, x, y, keyFlags);
+  PlacePointer(window, x, y);
+  ReportMouse(window, WM_LBUTTONDOWN, keyFlags | MK_LBUTTON, x, y);
+  MouseUp(window, x, y, keyFlags);
 }
 
 void RightClick(HWND window, int x, int y, WPARAM keyFlags) {
+  ForgetLastPress();
   PlacePointer(window, x, y);
   ReportMouse(window, WM_RBUTTONDOWN, keyFlags | MK_RBUTTON, x, y);
   ReportMouse(window, WM_RBUTTONUP, keyFlags & ~static_cast<WPARAM>(MK_RBUTTON), x, y);
@@ -198,6 +203,8 @@ void SetPointer(POINT screen) { Headless().pointer = screen; }
 void ScrollBarAction(HWND window, int bar, int code, int thumbPosition) {
   ReportScrollBar(window, bar, code, thumbPosition);
 }
+
+void SetInputMethodAvailable(bool available) { Headless().inputMethod = available; }
 
 void ImeCommit(const char* cp932) {
   ReportImeResult(cp932, cp932 == nullptr ? 0 : static_cast<int>(std::strlen(cp932)));
@@ -220,6 +227,7 @@ void ResetHeadlessWindowBackend() {
   state.keys.fill(0);
   state.pointer = POINT{};
   state.shutdown = false;
+  state.inputMethod = true;
   state.waitHook = nullptr;
   state.metricsRule = nullptr;
   state.paintNotices.clear();

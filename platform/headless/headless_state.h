@@ -24,6 +24,7 @@ struct HeadlessWindowState {
   std::array<SHORT, 256> keys{};
   POINT pointer{};
   bool shutdown = false;
+  bool inputMethod = true;
   std::function<bool(DWORD)> waitHook;
   std::function<TEXTMETRICA(const LOGFONTA&)> metricsRule;
   std::vector<HWND> paintNotices;

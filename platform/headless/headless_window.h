@@ -84,6 +84,7 @@ void TypeText(const char* cp932);
 
 // ---- Mouse ---------------------------------------------------------------------------------
 // Client coordinates of the window; the pointer moves there first (GetCursorPos).
+// Separate presses never combine into a double click; DoubleClick gives one.
 void MouseDown(HWND window, int x, int y, WPARAM keyFlags = 0);
 void MouseMove(HWND window, int x, int y, WPARAM keyFlags = MK_LBUTTON);
 void MouseUp(HWND window, int x, int y, WPARAM keyFlags = 0);
@@ -97,6 +98,8 @@ void SetPointer(POINT screen);
 void ScrollBarAction(HWND window, int bar, int code, int thumbPosition = 0);
 // A composition at the focus window committing the CP932 string.
 void ImeCommit(const char* cp932);
+// Without an input method ImmGetContext gives no context.
+void SetInputMethodAvailable(bool available);
 // The user closes the top-level window (close box, Alt+F4).
 void CloseBox(HWND window);
 
