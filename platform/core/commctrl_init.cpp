@@ -1,0 +1,37 @@
+#include "platform/core/toolbar_state.h"
+#include "platform/win32_window.h"
+
+namespace {
+
+ATOM RegisterBarClass(const char* name, WNDPROC procedure, UINT style, int background) {
+  WNDCLASSEXA windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.style = CS_GLOBALCLASS | style;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = background < 0 ? nullptr : reinterpret_cast<HBRUSH>(static_cast<intptr_t>(background + 1));
+  windowClass.lpszClassName = name;
+  return RegisterClassExA(&windowClass);
+}
+
+}  // namespace
+
+void RegisterBarClasses() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  RegisterBarClass(TOOLBARCLASSNAMEA, ToolbarProc, CS_DBLCLKS, COLOR_BTNFACE);
+  RegisterBarClass(STATUSCLASSNAMEA, StatusBarProc, CS_DBLCLKS, COLOR_BTNFACE);
+  RegisterBarClass(TOOLTIPS_CLASSA, TooltipProc, 0, COLOR_INFOBK);
+  RegisterBarClass(CUSTOMIZE_LIST_CLASS, CustomizeListProc, CS_DBLCLKS, COLOR_WINDOW);
+}
+
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* controls) {
+  if (controls == nullptr || controls->dwSize != sizeof(INITCOMMONCONTROLSEX)) return FALSE;
+  // The bars are the only classes kept here; the other families register
+  // themselves when first used.
+  if (controls->dwICC & ICC_BAR_CLASSES) RegisterBarClasses();
+  return TRUE;
+}
+
+void InitCommonControls() { RegisterBarClasses(); }
