@@ -50,7 +50,9 @@ class HeadlessWindowBackend : public WindowBackend {
     op.charExtra = run.charExtra;
     op.clip = run.clip;
     HeadlessWindowRecord& record = RecordOf(window);
-    record.log.push_back(op);
+    if (Headless().logDrawing) {
+      record.log.push_back(op);
+    }
     RECT bounds = BoundsOf(op);
     if (Empty(Clip(bounds, run.clip))) {
       return;
@@ -68,7 +70,9 @@ class HeadlessWindowBackend : public WindowBackend {
     op.colour = colour;
     op.clip = clip;
     HeadlessWindowRecord& record = RecordOf(window);
-    record.log.push_back(op);
+    if (Headless().logDrawing) {
+      record.log.push_back(op);
+    }
     RECT shown = Clip(rect, clip);
     if (Empty(shown)) {
       return;
@@ -87,7 +91,9 @@ class HeadlessWindowBackend : public WindowBackend {
     op.width = width;
     op.clip = clip;
     HeadlessWindowRecord& record = RecordOf(window);
-    record.log.push_back(op);
+    if (Headless().logDrawing) {
+      record.log.push_back(op);
+    }
     if (!Empty(Clip(BoundsOf(op), clip))) {
       record.picture.push_back(op);
     }
@@ -100,7 +106,9 @@ class HeadlessWindowBackend : public WindowBackend {
     op.dx = dx;
     op.dy = dy;
     HeadlessWindowRecord& record = RecordOf(window);
-    record.log.push_back(op);
+    if (Headless().logDrawing) {
+      record.log.push_back(op);
+    }
     std::vector<DrawOp> kept;
     for (DrawOp item : record.picture) {
       RECT bounds = BoundsOf(item);

@@ -22,6 +22,8 @@ const std::vector<DrawOp>& DrawingOf(HWND window) { return RecordOf(window).log;
 
 void ClearDrawing(HWND window) { RecordOf(window).log.clear(); }
 
+void SetDrawingLog(bool on) { Headless().logDrawing = on; }
+
 void ClearAllDrawing() {
   for (auto& [window, record] : Headless().windows) {
     record.log.clear();
@@ -228,6 +230,7 @@ void ResetHeadlessWindowBackend() {
   state.pointer = POINT{};
   state.shutdown = false;
   state.inputMethod = true;
+  state.logDrawing = true;
   state.waitHook = nullptr;
   state.metricsRule = nullptr;
   state.paintNotices.clear();

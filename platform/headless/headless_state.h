@@ -25,6 +25,7 @@ struct HeadlessWindowState {
   POINT pointer{};
   bool shutdown = false;
   bool inputMethod = true;
+  bool logDrawing = true;
   std::function<bool(DWORD)> waitHook;
   std::function<TEXTMETRICA(const LOGFONTA&)> metricsRule;
   std::vector<HWND> paintNotices;

@@ -45,6 +45,9 @@ struct DrawOp {
 
 // Every drawing operation of the window since the last clear, in order.
 const std::vector<DrawOp>& DrawingOf(HWND window);
+// Off: operations are no longer logged (the picture is still kept), so long
+// benchmarks do not fill memory. On by default.
+void SetDrawingLog(bool on);
 void ClearDrawing(HWND window);
 void ClearAllDrawing();
 // What the window shows now: text runs, fills and lines, moved by the scrolls

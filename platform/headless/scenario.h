@@ -8,6 +8,9 @@
 // again. Modal loops (dialogs, message boxes) are idle points too, so a test can
 // act on a dialog while the call that opened it is still running.
 //
+// Use a scenario from the test's thread only. One scenario runs at a time; when
+// it ends, the window core and the headless backend start afresh.
+//
 // Each scenario runs with a fresh temporary folder as HOME, XDG_CONFIG_HOME and
 // XDG_RUNTIME_DIR, so the program never sees the user's settings.
 #pragma once
