@@ -40,7 +40,10 @@ int CountChars(const char* text, uint32_t byteLimit) {
 
 uint32_t CharsToBytes(const char* text, int charIndex) {
   if (text == nullptr || charIndex <= 0) return 0;
-  return static_cast<uint32_t>(ByteOfChar(text, std::strlen(text), static_cast<size_t>(charIndex)));
+  // charIndex characters lie within 2 * charIndex bytes: no need to measure
+  // the rest of a long line.
+  const auto wanted = static_cast<size_t>(charIndex);
+  return static_cast<uint32_t>(ByteOfChar(text, strnlen(text, 2 * wanted + 1), wanted));
 }
 
 uint32_t CharSpanToBytes(const char* text, int startChar, int endChar, uint32_t* spanBytes) {
