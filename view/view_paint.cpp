@@ -214,7 +214,9 @@ LRESULT OnPaint(HWND view) {
   HDC dc = BeginPaint(view, &paint);
   const int lh = viewState.lineHeight;
   int firstRow = std::max(paint.rcPaint.top / lh, 0);
-  int lastRow = std::min(viewState.pageLines, paint.rcPaint.bottom / lh);
+  // The last row that reaches into the repaint rectangle, at most the partly
+  // visible row below the last whole one.
+  int lastRow = std::min(viewState.pageLines, (paint.rcPaint.bottom - 1) / lh);
   int x0 = -(viewState.leftColumn * viewState.charWidth);
   HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(viewState.viewFont));
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));

@@ -1,0 +1,186 @@
+// The text view through its real window procedure on the headless backend:
+// painting a 60-row screen and paging down near the top and near the end of
+// a one-million-line document, and typing one character with its repaint into
+// an 80-column line and into a 10 MB line. Each pair is reported side by side:
+// the cost must not grow with the size of the document or of the line.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+
+#include "app/shell.h"
+#include "document/document.h"
+#include "platform/headless/headless_window.h"
+#include "platform/win32.h"
+#include "resources/resource.h"
+#include "settings/settings.h"
+#include "view/view.h"
+
+namespace {
+
+constexpr int kRows = 60;
+constexpr int kCols = 80;
+constexpr int kLines = 1000000;
+constexpr size_t kLongLineBytes = 10u * 1024 * 1024;
+
+// A line of ASCII, kana, kanji, full-width spaces and tabs that fills at most
+// 80 display columns.
+std::string MakeLine(std::mt19937& rng) {
+  static const char* const pieces[] = {"the ", "view", " 42 ", "\x82\xA0\x82\xA2", "\x83\x4A\x83\x69",
+                                       "\x8A\xBF\x8E\x9A", "\x93\xFA\x96\x7B", "\t", "\x81\x40"};
+  std::uniform_int_distribution<int> pick(0, 8);
+  std::string line;
+  int columns = 0;
+  for (;;) {
+    std::string piece = pieces[pick(rng)];
+    int width = piece == "\t" ? settings.tabCount - columns % settings.tabCount
+                               : static_cast<int>(piece.size());
+    if (columns + width > kCols) break;
+    line += piece;
+    columns += width;
+  }
+  return line;
+}
+
+void BuildLines(int count, const std::string* only) {
+  ClearUndoLog();
+  ResetDocument();
+  std::mt19937 rng(7);
+  for (int i = 0; i < count; ++i) {
+    std::string text = only ? *only : MakeLine(rng);
+    InsertLineBefore(document.lastLine, text.data(), static_cast<uint32_t>(text.size()), i, 0);
+  }
+  ClearUndoLog();
+  RecomputeWidestLine(settings.tabCount);
+}
+
+// One view window, made once: a plain parent with the view sized to 80 x 60 cells.
+HWND TheView() {
+  static HWND view = [] {
+    HINSTANCE instance = reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(1));
+    WNDCLASSEXA viewClass{};
+    viewClass.cbSize = sizeof viewClass;
+    viewClass.style = CS_DBLCLKS;
+    viewClass.lpfnWndProc = ViewWindowProc;
+    viewClass.hInstance = instance;
+    viewClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+    viewClass.lpszClassName = "ruvo client";
+    RegisterClassExA(&viewClass);
+    WNDCLASSEXA parentClass{};
+    parentClass.cbSize = sizeof parentClass;
+    parentClass.lpfnWndProc = DefWindowProcA;
+    parentClass.hInstance = instance;
+    parentClass.lpszClassName = "bench parent";
+    RegisterClassExA(&parentClass);
+    mainWindow = CreateWindowExA(0, "bench parent", "ruvo", WS_OVERLAPPEDWINDOW, 0, 0, 900, 1100,
+                                 nullptr, nullptr, instance, nullptr);
+    HWND v = CreateWindowExA(WS_EX_CLIENTEDGE, "ruvo client", nullptr, WS_CHILD | WS_VISIBLE, 0, 0,
+                             kCols * kHeadlessCharWidth, kRows * kHeadlessLineHeight, mainWindow,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(4)), instance, nullptr);
+    ShowWindow(mainWindow, SW_SHOWNORMAL);
+    SetFocus(v);
+    viewWindow = v;
+    return v;
+  }();
+  return view;
+}
+
+// Sizes the view so that its text area is exactly 81 columns by 60 rows with
+// whatever scroll bars the document needs: no row or column is partly visible.
+void FitTextArea(HWND view) {
+  for (int i = 0; i < 3; ++i) {
+    RECT client{};
+    RECT outer{};
+    GetClientRect(view, &client);
+    GetWindowRect(view, &outer);
+    int width = outer.right - outer.left + (kCols + 1) * kHeadlessCharWidth - client.right;
+    int height = outer.bottom - outer.top + kRows * kHeadlessLineHeight - client.bottom;
+    MoveWindow(view, 0, 0, width, height, TRUE);
+  }
+}
+
+void Repaint(HWND view) {
+  InvalidateRect(view, nullptr, TRUE);
+  UpdateWindow(view);
+}
+
+// A full repaint of the screen and one Page Down with Page Up back, with the
+// view at the given line of a million-line document.
+void BM_PaintAndPageDown(benchmark::State& state) {
+  HWND view = TheView();
+  static bool built = false;
+  if (!built) {
+    BuildLines(kLines, nullptr);
+    built = true;
+  }
+  SendMessageA(view, VM_RESETVIEW, 0, 0);
+  FitTextArea(view);
+  SendMessageA(view, VM_GOTOLINE, 0, static_cast<LPARAM>(state.range(0)));
+  Repaint(view);
+  if (viewState.pageLines != kRows) state.SkipWithError("the view does not show 60 rows");
+  for (auto _ : state) {
+    Repaint(view);
+    SendMessageA(view, WM_KEYDOWN, VK_NEXT, 1);
+    SendMessageA(view, WM_KEYDOWN, VK_PRIOR, 1);
+    ClearDrawing(view);
+  }
+  state.counters["top line"] = viewState.topLineNo;
+}
+BENCHMARK(BM_PaintAndPageDown)->Arg(10)->Arg(900000)->Unit(benchmark::kMicrosecond);
+
+// One typed character with its repaint, the caret at column 40 of an 80-column
+// line or of a 10 MB line.
+void BM_TypeCharacter(benchmark::State& state) {
+  HWND view = TheView();
+  bool longLine = state.range(0) != 0;
+  std::string text;
+  if (longLine) {
+    std::mt19937 rng(11);
+    while (text.size() < kLongLineBytes) text += MakeLine(rng);
+  } else {
+    std::mt19937 rng(11);
+    text = MakeLine(rng);
+  }
+  BuildLines(1, &text);
+  SendMessageA(view, VM_RESETVIEW, 0, 0);
+  FitTextArea(view);
+  SendMessageA(view, VM_GOTOLINE, 41, 1);
+  Repaint(view);
+  for (auto _ : state) {
+    SendMessageA(view, WM_CHAR, 'x', 1);
+    state.PauseTiming();
+    // The line keeps its length: the character goes again, unmeasured.
+    SendMessageA(view, WM_COMMAND, IDM_EDIT_UNDO, 0);
+    ClearDrawing(view);
+    state.ResumeTiming();
+  }
+  state.counters["line bytes"] = static_cast<double>(document.firstLine->byteLength);
+  ClearUndoLog();
+}
+BENCHMARK(BM_TypeCharacter)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The view's own share of typing: the caret one character right and back, with
+// its scrolling and repaint, at column 40 of the same two lines.
+void BM_CaretRightAndBack(benchmark::State& state) {
+  HWND view = TheView();
+  std::mt19937 rng(11);
+  std::string text = MakeLine(rng);
+  if (state.range(0) != 0)
+    while (text.size() < kLongLineBytes) text += MakeLine(rng);
+  BuildLines(1, &text);
+  SendMessageA(view, VM_RESETVIEW, 0, 0);
+  FitTextArea(view);
+  SendMessageA(view, VM_GOTOLINE, 41, 1);
+  Repaint(view);
+  for (auto _ : state) {
+    SendMessageA(view, WM_KEYDOWN, VK_RIGHT, 1);
+    SendMessageA(view, WM_KEYDOWN, VK_LEFT, 1);
+    ClearDrawing(view);
+  }
+  state.counters["line bytes"] = static_cast<double>(document.firstLine->byteLength);
+}
+BENCHMARK(BM_CaretRightAndBack)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
