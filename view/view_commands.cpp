@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "document/clipboard_transfer.h"
-#include "view/pending_declarations.h"
+#include "search/search.h"
 #include "view/view_internal.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/win32.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
-#include "view/pending_declarations.h"
+#include "app/toolbar_statusbar.h"
 #include "view/view.h"
 
 // The auto-scroll timer of a drag.
