@@ -97,6 +97,20 @@ TEST_F(CommandLine, OverlongNameIsNeverCutToAnotherFile) {
   ASSERT_EQ(ShownMessageBoxes().size(), 1u);
 }
 
+TEST_F(CommandLine, RelativeNameWhoseFullPathIsTooLongIsAFailedOpen) {
+  std::string deep = folder_;
+  while (deep.size() < 240) deep += "/" + std::string(40, 'd');
+  std::filesystem::create_directories(deep);
+  std::ofstream(deep + "/twenty-byte-name.txt") << "deep";
+  std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(deep);
+  Start("twenty-byte-name.txt");
+  std::filesystem::current_path(before);
+  EXPECT_EQ(std::string(currentPath), "");
+  EXPECT_EQ(Caption(), UntitledCaption());
+  EXPECT_EQ(ShownMessageBoxes().size(), 1u);
+}
+
 TEST_F(CommandLine, FolderIsAFailedOpenAndTheViewIsResetBeforeTheMessage) {
   bool resetFirst = false;
   QueueMessageBoxAction([&resetFirst](const ShownMessageBox&) {

@@ -263,6 +263,36 @@ TEST_F(Lifecycle, DroppedNameWithoutACp932FormIsReportedAndNotOpened) {
   EXPECT_EQ(std::string(document.firstLine->text), "one");
 }
 
+// A path longer than the document's 260-byte name, made of folders that exist.
+std::string OverlongPath(const std::string& folder) {
+  std::string deep = folder;
+  while (deep.size() < 280) deep += "/" + std::string(50, 'd');
+  std::filesystem::create_directories(deep);
+  std::ofstream(deep + "/f.txt") << "deep";
+  return deep + "/f.txt";
+}
+
+TEST_F(Lifecycle, DroppedNameTooLongForTheDocumentIsRefusedAndNothingIsLost) {
+  Scenario& s = StartModified();
+  QueueMessageBoxAnswer(IDNO);
+  HeadlessDropFiles(mainWindow, {OverlongPath(folder_)});
+  s.RunUntilIdle();
+  ASSERT_EQ(ShownMessageBoxes().size(), 2u);
+  EXPECT_NE(ShownMessageBoxes()[1].text.find(Cp932("の読み込みに失敗しました。")), std::string::npos);
+  EXPECT_EQ(std::string(currentPath), memo_);
+  EXPECT_EQ(std::string(document.firstLine->text), "xone");
+}
+
+TEST_F(Lifecycle, RecentPathTooLongForTheDocumentIsRefusedWithoutAQuestion) {
+  Scenario& s = StartModified();
+  SetRecentItem("&1\t" + OverlongPath(folder_));
+  s.Send(mainWindow, WM_COMMAND, IDM_FILE_MRU_FIRST, 0);
+  ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+  EXPECT_EQ(ShownMessageBoxes()[0].type, static_cast<UINT>(MB_ICONWARNING));
+  EXPECT_EQ(std::string(currentPath), memo_);
+  EXPECT_NE(modified, 0);
+}
+
 TEST_F(Lifecycle, CaptionShowsTheFullPathWhenAskedTo) {
   Scenario& s = Start(memo_);
   s.Run([] {
