@@ -213,6 +213,15 @@ QWidget* Make(HWND control, const ControlView& view, QWidget* parent) {
   return widget;
 }
 
+// The font the dialog gave the control (WM_SETFONT), else the dialogs' usual one.
+LOGFONTA ControlFont(HWND control) {
+  LOGFONTA font = GuiFontDescription();
+  auto handle = reinterpret_cast<HGDIOBJ>(SendMessageA(control, WM_GETFONT, 0, 0));
+  LOGFONTA given{};
+  if (handle != nullptr && GetObjectA(handle, sizeof given, &given) == sizeof given) font = given;
+  return font;
+}
+
 }  // namespace
 
 void CreateNativeControl(HWND control) {
@@ -220,12 +229,14 @@ void CreateNativeControl(HWND control) {
   if (peer == nullptr) return;
   ControlView view = DescribeControl(control);
   if (peer->control == nullptr) {
-    peer->control = Make(control, view, peer->client);
+    peer->control = Make(control, view, peer->outer);
     if (peer->control == nullptr) return;
-    // The widget speaks for the window: its own picture stays hidden behind it.
-    peer->control->setFont(FontFor(GuiFontDescription()).font);
-    peer->control->setGeometry(0, 0, peer->clientWidth, peer->clientHeight);
+    // The widget speaks for the whole window, border included: its own picture
+    // stays hidden behind it.
+    peer->control->setFont(FontFor(ControlFont(control)).font);
+    LayOutPeer(*peer);
     peer->control->show();
+    peer->control->raise();
   }
   Show(control, view, peer->control);
 }

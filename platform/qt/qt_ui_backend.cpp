@@ -254,7 +254,9 @@ class QtUiBackend : public UiBackend {
     QFontMetrics metrics(FontFor(description).font);
     // The average of the Latin letters, as dialog units are defined.
     static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    *width = std::max(1, (metrics.horizontalAdvance(letters) / 26 + 1) / 2);
+    // One pixel more than the letters need: Qt's widgets pad their texts more
+    // than the templates were laid out for.
+    *width = std::max(1, (metrics.horizontalAdvance(letters) / 26 + 1) / 2) + 1;
     *height = std::max(1, metrics.height());
   }
 

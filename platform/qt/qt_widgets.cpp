@@ -67,6 +67,11 @@ void FrameWidget::resizeEvent(QResizeEvent*) {
 
 void FrameWidget::moveEvent(QMoveEvent*) { ReportGeometry(); }
 
+// With no widget of ours focused the window itself gets the keys: they still
+// go to the program's focus window.
+void FrameWidget::keyPressEvent(QKeyEvent* event) { ReportQtKey(event, true); }
+void FrameWidget::keyReleaseEvent(QKeyEvent* event) { ReportQtKey(event, false); }
+
 void FrameWidget::closeEvent(QCloseEvent* event) {
   // The program decides whether the window closes: the request goes to it and
   // the widget stays until the core destroys the window.
@@ -78,9 +83,11 @@ void FrameWidget::closeEvent(QCloseEvent* event) {
 }
 
 void FrameWidget::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::ActivationChange && isWindow() && isActiveWindow()) {
+  if (event->type() == QEvent::ActivationChange && isWindow()) {
+    const CaretView& caret = CurrentCaret();
+    if (Peer* owner = caret.owner ? PeerOf(caret.owner) : nullptr) owner->client->update();
     HWND window = window_;
-    if (GetActiveWindow() != window) Deliver([window] { ReportActivate(window); });
+    if (isActiveWindow() && GetActiveWindow() != window) Deliver([window] { ReportActivate(window); });
   }
   QWidget::changeEvent(event);
 }
@@ -117,9 +124,13 @@ void ClientWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   Peer* peer = PeerOf(window_);
   if (peer == nullptr) return;
-  painter.drawImage(event->rect().topLeft(), peer->picture, event->rect());
+  qreal ratio = peer->picture.devicePixelRatio();
+  QRectF area(event->rect());
+  painter.drawImage(area, peer->picture,
+                    QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
   const CaretView& caret = CurrentCaret();
-  if (caret.owner == window_ && caret.visible && CaretBlinkOn() && preedit.isEmpty()) {
+  // The caret blinks only in the active window, as the focus is there.
+  if (caret.owner == window_ && caret.visible && CaretBlinkOn() && preedit.isEmpty() && isActiveWindow()) {
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.fillRect(QRect(caret.x, caret.y, caret.width, caret.height), Qt::white);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);

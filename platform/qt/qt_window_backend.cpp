@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QMenuBar>
+#include <QtMath>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
@@ -296,7 +297,11 @@ class QtWindowBackend : public WindowBackend {
     if (peer == nullptr) return;
     peer->rect = rect;
     if (clientWidth != peer->clientWidth || clientHeight != peer->clientHeight || peer->picture.isNull()) {
-      QImage next(std::max(clientWidth, 1), std::max(clientHeight, 1), QImage::Format_RGB32);
+      // The picture has the screen's own pixels, drawn in the program's coordinates.
+      qreal ratio = std::max<qreal>(1, peer->outer->devicePixelRatioF());
+      QImage next(std::max(1, qCeil(clientWidth * ratio)), std::max(1, qCeil(clientHeight * ratio)),
+                  QImage::Format_RGB32);
+      next.setDevicePixelRatio(ratio);
       next.fill(Qt::white);
       if (!peer->picture.isNull()) {
         QPainter painter(&next);
@@ -451,12 +456,16 @@ class QtWindowBackend : public WindowBackend {
     QRect box(area.left, area.top, area.right - area.left, area.bottom - area.top);
     box &= peer->picture.rect();
     if (box.isEmpty()) return;
-    QImage moved = peer->picture.copy(box);
+    qreal ratio = peer->picture.devicePixelRatio();
+    QRect pixels(qFloor(box.x() * ratio), qFloor(box.y() * ratio), qCeil(box.width() * ratio),
+                 qCeil(box.height() * ratio));
+    QImage moved = peer->picture.copy(pixels);
+    moved.setDevicePixelRatio(ratio);
     {
       QPainter painter(&peer->picture);
       painter.setClipRect(box);
       painter.setCompositionMode(QPainter::CompositionMode_Source);
-      painter.drawImage(box.topLeft() + QPoint(dx, dy), moved);
+      painter.drawImage(QPointF(box.topLeft() + QPoint(dx, dy)), moved);
     }
     peer->client->update(box);
   }
@@ -486,7 +495,6 @@ class QtWindowBackend : public WindowBackend {
   void CaretChanged(const CaretView& view) override {
     UpdateCaretArea();
     caret = view;
-    if (!caret.visible) caret.owner = caret.owner;  // kept for the input method's queries
     StartBlinking();
     UpdateCaretArea();
     if (auto* input = QGuiApplication::inputMethod()) input->update(Qt::ImCursorRectangle);
@@ -739,7 +747,10 @@ void LayOutPeer(Peer& peer) {
   }
   int top = offsetY + peer.extraTop;
   peer.client->setGeometry(offsetX, top, peer.clientWidth, peer.clientHeight);
-  if (peer.control) peer.control->setGeometry(0, 0, peer.clientWidth, peer.clientHeight);
+  if (peer.control) {
+    peer.control->setGeometry(0, 0, width, height);
+    peer.outer->border = 0;
+  }
   int extent = ScrollBarExtent();
   bool vertical = peer.bars[SB_VERT] && peer.barViews[SB_VERT].shown;
   bool horizontal = peer.bars[SB_HORZ] && peer.barViews[SB_HORZ].shown;
@@ -786,7 +797,7 @@ HWND WindowOfWidget(const QWidget* widget) {
 
 QImage PictureOfWindow(HWND window) {
   Peer* peer = PeerOf(window);
-  return peer ? peer->picture.copy(0, 0, peer->clientWidth, peer->clientHeight) : QImage();
+  return peer ? peer->picture.copy() : QImage();
 }
 
 std::string PreeditText() {
