@@ -35,6 +35,9 @@ int ReverseChars(char* text);
 // The replacement, or null when it is empty; replaceChars (may be null) gets
 // its number of characters.
 const char* GetReplaceText(int* replaceChars);
+// Replaces every occurrence from the caret on (inside the limit when one is
+// active) as one edit group; the number replaced. view may be null.
+int ReplaceEvery(HWND view);
 // Replaces every occurrence in the document, or in a multi-line selection, and
 // shows the count in a message box owned by owner.
 void ReplaceAll(HWND owner);

@@ -104,6 +104,15 @@ LRESULT ReplaceNextCommand(HWND view) {
   return inserted ? n : 0;
 }
 
+int ReplaceEvery(HWND view) {
+  if (viewState.caretLine == nullptr) return 0;
+  int count = 0;
+  replaceAllGroup = NextEditGroup();
+  while (ReplaceNextCommand(view) > 0) ++count;
+  replaceAllGroup = 0;
+  return count;
+}
+
 void ReplaceAll(HWND owner) {
   TextRange range;
   NormalizeRange(&range, viewState.caretCol, viewState.caretLineNo, viewState.anchorCol, viewState.anchorLineNo);
@@ -126,16 +135,11 @@ void ReplaceAll(HWND owner) {
   }
   viewState.anchorCol = viewState.caretCol;
   viewState.anchorLineNo = viewState.caretLineNo;
-  int count = 0;
-  if (viewState.caretLine != nullptr) {
-    if (view != nullptr) {
-      SendMessageA(view, VM_SCROLLCARET, 0, 0);
-      RefreshCaret(view);
-    }
-    replaceAllGroup = NextEditGroup();
-    while (ReplaceNextCommand(view) > 0) ++count;
-    replaceAllGroup = 0;
+  if (view != nullptr && viewState.caretLine != nullptr) {
+    SendMessageA(view, VM_SCROLLCARET, 0, 0);
+    RefreshCaret(view);
   }
+  int count = ReplaceEvery(view);
   searchState.limitActive = 0;
   char format[64] = "";
   LoadStringA(appInstance, IDS_REPLACED_COUNT, format, sizeof format);
