@@ -13,6 +13,8 @@
 #include "document/document.h"
 #include "platform/headless/headless_window.h"
 #include "platform/headless/scenario.h"
+#include "platform/headless/ui_script.h"
+#include "resources/resource.h"
 #include "platform/win32.h"
 #include "settings/settings.h"
 #include "tests/clipboard/doc_fixture.h"
@@ -120,6 +122,18 @@ TEST_F(ProgramTest, AnImeCompositionIsOneUndoStep) {
   EXPECT_EQ(DocumentLines(), (Lines{"[]"}));
   Key('Y', kCtrl);
   EXPECT_EQ(DocumentLines(), (Lines{"[\x93\xfa\x96\x7b\x8c\xea]"}));
+}
+
+TEST_F(ProgramTest, TheRightButtonOpensTheEditMenuWhoseCommandReachesTheView) {
+  Start("one\r\ntwo");
+  scenario->Run([] { QueuePopupChoice(IDM_EDIT_SELECT_ALL); });
+  scenario->RightClick(view, 20, 20);
+  ASSERT_FALSE(TrackedPopups().empty());
+  EXPECT_EQ(TrackedPopups().back().popup, editMenu);
+  EXPECT_EQ(TrackedPopups().back().owner, mainWindow);
+  EXPECT_EQ(viewState.anchorLineNo, 1);
+  EXPECT_EQ(viewState.anchorCol, 3);
+  EXPECT_EQ(viewState.caretLineNo, 0);
 }
 
 }  // namespace

@@ -313,6 +313,28 @@ TEST_F(CommandsTest, ScrollCaretTakesAnyCountsFromOutside) {
   EXPECT_EQ(viewState.leftColumn, 148);
 }
 
+TEST_F(CommandsTest, TheCaretAtTheEndOfALineOneColumnWiderThanTheWindowShowsTheColumnAfterIt) {
+  Load({std::string(kViewCols + 1, 'w')});
+  Select(kViewCols + 1, 0, kViewCols + 1, 0);
+  EXPECT_EQ(viewState.leftColumn, 2);
+  EXPECT_EQ(viewState.caretScreenCol, kViewCols - 1);
+}
+
+TEST_F(CommandsTest, AnEnlargedWindowScrollsBackInsteadOfShowingEmptyRows) {
+  Load(Numbered(40));
+  scenario->ScrollBar(viewWindow, SB_VERT, SB_BOTTOM);
+  ASSERT_EQ(viewState.topLineNo, 10);
+  Run([] {
+    RECT outer{};
+    GetWindowRect(viewWindow, &outer);
+    MoveWindow(viewWindow, 0, 0, outer.right - outer.left, outer.bottom - outer.top + 5 * kLh, TRUE);
+  });
+  EXPECT_EQ(viewState.pageLines, kViewRows + 5);
+  EXPECT_EQ(viewState.topLineNo, 5);
+  ExpectConsistent();
+  EXPECT_EQ(PictureRowText(viewWindow, 0), "line5");
+}
+
 TEST_F(CommandsTest, TheFontCommandResetsTheViewOrLeavesEverythingOnCancel) {
   Load({"abc", "def"});
   Select(2, 1, 2, 1);
