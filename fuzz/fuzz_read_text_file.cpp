@@ -24,11 +24,19 @@ void Require(bool condition, const char* what) {
   }
 }
 
+std::vector<std::string> temporaryFiles;
+
 std::string TempPath(const char* stem) {
   std::string pattern = std::string("/tmp/ruvo-fuzz-") + stem + "-XXXXXX";
   int fd = mkstemp(pattern.data());
   Require(fd >= 0, "temporary file");
   close(fd);
+  if (temporaryFiles.empty()) {
+    std::atexit([] {
+      for (const std::string& path : temporaryFiles) unlink(path.c_str());
+    });
+  }
+  temporaryFiles.push_back(pattern);
   return pattern;
 }
 
