@@ -6,6 +6,10 @@ namespace {
 ATOM RegisterBarClass(const char* name, WNDPROC procedure, UINT style, int background) {
   WNDCLASSEXA windowClass{};
   windowClass.cbSize = sizeof(windowClass);
+  // The window core may have been started afresh since the last time.
+  if (GetClassInfoExA(nullptr, name, &windowClass)) return 1;
+  windowClass = WNDCLASSEXA{};
+  windowClass.cbSize = sizeof(windowClass);
   windowClass.style = CS_GLOBALCLASS | style;
   windowClass.lpfnWndProc = procedure;
   windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
@@ -17,9 +21,6 @@ ATOM RegisterBarClass(const char* name, WNDPROC procedure, UINT style, int backg
 }  // namespace
 
 void RegisterBarClasses() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
   RegisterBarClass(TOOLBARCLASSNAMEA, ToolbarProc, CS_DBLCLKS, COLOR_BTNFACE);
   RegisterBarClass(STATUSCLASSNAMEA, StatusBarProc, CS_DBLCLKS, COLOR_BTNFACE);
   RegisterBarClass(TOOLTIPS_CLASSA, TooltipProc, 0, COLOR_INFOBK);
