@@ -20,7 +20,8 @@ const std::string kFixture =
 std::string ReferencePath() { return std::string(RUVO_DESKTOP_TEST_DIR) + "/view_reference.png"; }
 
 // Cells of 8 x 8 pixels that differ: a wrong column, colour or mark changes many
-// pixels of a cell; the edges of glyphs may differ a little between font renderers.
+// pixels of a cell by more than a little (the light grey of the marks is 63 from
+// white); a few edge pixels of glyphs may differ between font renderers.
 int DifferingCells(const QImage& a, const QImage& b, QImage* marked) {
   int differing = 0;
   *marked = a.convertToFormat(QImage::Format_RGB32);
@@ -32,10 +33,10 @@ int DifferingCells(const QImage& a, const QImage& b, QImage* marked) {
           QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
           int diff = std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
                                std::abs(p.blue() - q.blue())});
-          if (diff > 96) ++bad;
+          if (diff > 24) ++bad;
         }
       }
-      if (bad > 3) {
+      if (bad > 2) {
         ++differing;
         for (int x = cx; x < std::min(cx + 8, a.width()); ++x) marked->setPixelColor(x, cy, Qt::red);
       }
