@@ -15,7 +15,7 @@ std::vector<BYTE> Bytes(std::initializer_list<int> values) {
 
 std::vector<BYTE> FontBytes(const LOGFONTA& font, size_t size) {
   std::vector<BYTE> bytes(size, 'x');
-  std::memcpy(bytes.data(), &font, size < sizeof font ? size : sizeof font);
+  if (size > 0) std::memcpy(bytes.data(), &font, size < sizeof font ? size : sizeof font);
   return bytes;
 }
 
