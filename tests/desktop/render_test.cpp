@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <cstdlib>
 
+#include "platform/core/cp932_convert.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/win32.h"
 #include "tests/desktop/desktop_run.h"
@@ -64,9 +65,6 @@ TEST(DesktopRendering, ViewWithTabsKanjiWideSpaceSelectionAndMarksMatchesTheRefe
             QImage view = PictureOfWindow(ViewWindowOfProgram());
             view.copy(0, 0, std::min(view.width(), 240), std::min(view.height(), 64)).save(
                 QString::fromStdString(picture));
-            if (std::getenv("RUVO_SCREENSHOT")) {
-              TopWidgetOf(MainWindowOfProgram())->grab().save(QString::fromUtf8(std::getenv("RUVO_SCREENSHOT")));
-            }
           }),
           Do([] { CloseMainWindow(); }),
       },
@@ -82,6 +80,45 @@ TEST(DesktopRendering, ViewWithTabsKanjiWideSpaceSelectionAndMarksMatchesTheRefe
   int differing = DifferingCells(drawn, reference, &marked);
   if (differing > 0) marked.save(QString::fromStdString(home + "/differences.png"));
   EXPECT_EQ(differing, 0) << "see " << home << "/differences.png";
+}
+
+// Writes the picture of the editor that the README shows, when asked for with
+// RUVO_SCREENSHOT=path; skipped otherwise.
+TEST(DesktopRendering, Screenshot) {
+  const char* target = std::getenv("RUVO_SCREENSHOT");
+  if (target == nullptr) GTEST_SKIP() << "set RUVO_SCREENSHOT to a path to write the screenshot";
+  std::string text;
+  ASSERT_TRUE(Utf8ToCp932(
+      "【メモ】　ruvo の使い方\r\n"
+      "\tタブは→、全角の空白は□で表示されます。\r\n"
+      "\t改行は↓、文書の終わりは←です。\r\n"
+      "\r\n"
+      "・半角の文字は１桁、漢字は２桁の升目に並びます。\r\n"
+      "・選択した範囲は色を変えて表示されます。\r\n"
+      "\r\n"
+      "\t項目\t\t値\r\n"
+      "\tタブ幅\t\t4\r\n"
+      "\t文字コード\tシフトJIS\r\n"
+      "\t改行\t\tCR LF",
+      &text));
+  std::string home = MakeTempFolder();
+  std::string path = home + "/memo.txt";
+  WriteBytes(path, text);
+  int result = RunProgram(
+      {path},
+      {
+          Do([] { TopWidgetOf(MainWindowOfProgram())->resize(720, 420); }),
+          Do([] {
+            for (int i = 0; i < 4; ++i) PressKey(Qt::Key_Down);
+            PressKey(Qt::Key_Right);
+            PressKey(Qt::Key_Down, Qt::ShiftModifier);
+            for (int i = 0; i < 6; ++i) PressKey(Qt::Key_Right, Qt::ShiftModifier);
+          }),
+          Do([target] { TopWidgetOf(MainWindowOfProgram())->grab().save(QString::fromUtf8(target)); }),
+          Do([] { CloseMainWindow(); }),
+      },
+      home);
+  ASSERT_EQ(result, 0);
 }
 
 }  // namespace
