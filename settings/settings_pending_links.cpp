@@ -1,7 +1,7 @@
 // Weak stand-ins for functions whose owners have not delivered them yet, so the
-// program links and its tests run. Each is removed once the real one exists: a
-// weak definition here would keep the linker from taking the real one out of
-// its library.
+// program links and its tests run. Each is removed once the real one exists. They
+// live in the library of their owners, in a member that sorts after the real
+// files (about_box, options_sheet), so the linker meets the real ones first.
 #include "settings/about_box.h"
 #include "settings/options_sheet.h"
 
