@@ -9,15 +9,18 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSocketNotifier>
 #include <QStyle>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <set>
 
 #include "platform/core/backend_window.h"
+#include "platform/core/ipc_watch.h"
 #include "platform/core/window_objects.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_peers.h"
@@ -65,6 +68,37 @@ std::map<HWND, Composition>& Compositions() {
 
 HCURSOR shownCursor = nullptr;
 bool waitCursorOverride = false;
+
+// Descriptors the program watches (its message channel) wake the wait like input.
+void RefreshDescriptorNotifiers() {
+  static unsigned generation = ~0u;
+  static std::map<int, std::unique_ptr<QSocketNotifier>> notifiers;
+  if (generation == WatchedDescriptorsGeneration()) return;
+  generation = WatchedDescriptorsGeneration();
+  std::vector<int> watched = WatchedDescriptors();
+  for (auto it = notifiers.begin(); it != notifiers.end();) {
+    if (std::find(watched.begin(), watched.end(), it->first) == watched.end()) {
+      it = notifiers.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (int fd : watched) {
+    if (notifiers.count(fd)) continue;
+    auto notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    QSocketNotifier* raw = notifier.get();
+    QObject::connect(raw, &QSocketNotifier::activated, [fd, raw] {
+      // Quiet until the handler has read what is there.
+      raw->setEnabled(false);
+      Deliver([fd] {
+        DescriptorReadable(fd);
+        auto found = notifiers.find(fd);
+        if (found != notifiers.end()) found->second->setEnabled(true);
+      });
+    });
+    notifiers[fd] = std::move(notifier);
+  }
+}
 
 bool FlushReports() {
   bool any = false;
@@ -631,6 +665,7 @@ class QtWindowBackend : public WindowBackend {
   bool WaitForInput(DWORD timeoutMs) override {
     if (QCoreApplication::closingDown() || qApp == nullptr) return false;
     ++waitDepth;
+    RefreshDescriptorNotifiers();
     bool any = FlushReports();
     if (!any && !wakeRequested) {
       if (timeoutMs == 0) {
