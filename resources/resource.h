@@ -87,6 +87,8 @@
 #define IDS_CHAR_CODE_DOUBLE 22
 #define IDS_READY 23
 #define IDS_RECENT_NONE 24
+// A file name from the file system that has no Shift-JIS form.
+#define IDS_NAME_NOT_CP932 30
 // Tool bar button texts, one per entry of the customize list
 #define IDS_BUTTON_FIRST 50
 #define IDS_BUTTON_NEW 50
