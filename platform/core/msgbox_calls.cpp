@@ -10,7 +10,8 @@ const char kDefaultCaption[] = "\x83\x47\x83\x89\x81\x5B";
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   MessageBoxRequest request{owner, text != nullptr ? text : "", caption != nullptr ? caption : kDefaultCaption, type};
-  // The owner takes no input while its box is up.
+  // The owner takes no input while its box is up; the focus comes back afterwards.
+  HWND previousFocus = GetFocus();
   bool disabled = owner != nullptr && IsWindow(owner) && IsWindowEnabled(owner);
   if (disabled) {
     EnableWindow(owner, FALSE);
@@ -18,6 +19,9 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   int answer = TheUiBackend().ShowMessageBox(request);
   if (disabled && IsWindow(owner)) {
     EnableWindow(owner, TRUE);
+  }
+  if (previousFocus != nullptr && IsWindow(previousFocus) && GetFocus() == nullptr) {
+    SetFocus(previousFocus);
   }
   return answer;
 }

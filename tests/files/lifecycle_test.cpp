@@ -197,8 +197,8 @@ TEST_F(Lifecycle, FileThatCannotBeReadLeavesAnEmptyUnnamedDocument) {
   EXPECT_EQ(ShownMessageBoxes()[0].text, folder_ + Cp932(" の読み込みに失敗しました。"));
   EXPECT_TRUE(resetFirst);
   EXPECT_EQ(Caption(), UntitledCaption());
-  // The document is usable.
-  s.Focus(viewWindow);
+  // The document is usable, and the focus came back from the message box.
+  EXPECT_EQ(GetFocus(), viewWindow);
   s.Type("ok");
   EXPECT_EQ(std::string(document.firstLine->text), "ok");
 }
