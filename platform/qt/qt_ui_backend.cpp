@@ -4,7 +4,6 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDatabase>
-#include <QFontDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMenu>
@@ -15,6 +14,7 @@
 
 #include "platform/core/backend_ui.h"
 #include "platform/fs_names.h"
+#include "platform/qt/qt_font_chooser.h"
 #include "platform/qt/qt_menus.h"
 #include "platform/qt/qt_peers.h"
 #include "platform/qt/qt_text.h"
@@ -104,16 +104,6 @@ QString ButtonText(QMessageBox::StandardButton button) {
   }
 }
 
-bool IsFixedFamily(const QString& family) {
-  if (QFontDatabase::isFixedPitch(family)) return true;
-  // Japanese fixed faces declare dual spacing: half-width and full-width cells.
-  QFont probe(family);
-  probe.setPixelSize(16);
-  QFontMetrics metrics(probe);
-  int narrow = metrics.horizontalAdvance(QLatin1Char('i'));
-  return narrow == metrics.horizontalAdvance(QLatin1Char('M')) && narrow == metrics.horizontalAdvance(QLatin1Char('0'));
-}
-
 class QtUiBackend : public UiBackend {
  public:
   int ShowMessageBox(const MessageBoxRequest& request) override {
@@ -198,25 +188,12 @@ class QtUiBackend : public UiBackend {
 
   bool ChooseFont(const FontDialogRequest& request, LOGFONTA* chosen) override {
     QFont initial = request.hasInitial ? FontFor(request.initial).font : FontFor(FixedFontDescription()).font;
-    QFontDialog dialog(initial, OwnerWidget(request.owner));
-    dialog.setOption(QFontDialog::DontUseNativeDialog, true);
-    dialog.setWindowTitle(Utf8("フォント"));
-    if (request.flags & CF_FIXEDPITCHONLY) {
-      // Qt's own list of fixed faces misses the Japanese ones (dual spacing).
-      dialog.setOption(QFontDialog::MonospacedFonts, QFontDatabase::isFixedPitch(QString::fromLatin1(kFixedFace)));
+    QFont font;
+    if (!ChooseFontModally(OwnerWidget(request.owner), initial, request.flags & CF_FIXEDPITCHONLY, &font)) {
+      return false;
     }
-    for (;;) {
-      if (dialog.exec() != QDialog::Accepted) return false;
-      QFont font = dialog.selectedFont();
-      if ((request.flags & CF_FIXEDPITCHONLY) && !IsFixedFamily(font.family())) {
-        QMessageBox box(QMessageBox::Warning, FromCp932("ruvo"), Utf8("固定ピッチのフォントを選んでください。"),
-                        QMessageBox::Ok, &dialog);
-        box.exec();
-        continue;
-      }
-      *chosen = DescriptionOf(font, true);
-      return true;
-    }
+    *chosen = DescriptionOf(font, true);
+    return true;
   }
 
   bool ChooseColor(ColorDialogRequest* request, COLORREF* chosen) override {
