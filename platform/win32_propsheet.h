@@ -25,8 +25,14 @@ struct PROPSHEETPAGEA {
   DWORD dwSize;
   DWORD dwFlags;
   HINSTANCE hInstance;
-  LPCSTR pszTemplate;  // a dialog template's name or MAKEINTRESOURCEA number
-  HICON hIcon;
+  union {
+    LPCSTR pszTemplate;  // a dialog template's name or MAKEINTRESOURCEA number
+    const void* pResource;  // PSP_DLGINDIRECT (not supported here)
+  };
+  union {
+    HICON hIcon;
+    LPCSTR pszIcon;
+  };
   LPCSTR pszTitle;  // with PSP_USETITLE; else the template's caption is the tab's title
   DLGPROC pfnDlgProc;
   LPARAM lParam;  // reaches the page's WM_INITDIALOG as a pointer to this record
@@ -55,11 +61,20 @@ struct PROPSHEETHEADERA {
   DWORD dwFlags;
   HWND hwndParent;
   HINSTANCE hInstance;
-  HICON hIcon;
+  union {
+    HICON hIcon;
+    LPCSTR pszIcon;
+  };
   LPCSTR pszCaption;
   UINT nPages;
-  UINT nStartPage;
-  LPCPROPSHEETPAGEA ppsp;  // with PSH_PROPSHEETPAGE: nPages records in a row
+  union {
+    UINT nStartPage;
+    LPCSTR pStartPage;  // PSH_USEPSTARTPAGE: the start page's title
+  };
+  union {
+    LPCPROPSHEETPAGEA ppsp;  // PSH_PROPSHEETPAGE: nPages records in a row, each dwSize long
+    HPROPSHEETPAGE* phpage;  // without it (not supported here)
+  };
   PFNPROPSHEETCALLBACK pfnCallback;  // with PSH_USECALLBACK
 };
 typedef PROPSHEETHEADERA* LPPROPSHEETHEADERA;
@@ -108,6 +123,8 @@ typedef PSHNOTIFY* LPPSHNOTIFY;
 
 // Modal: builds the sheet with its pages, runs until OK or Cancel. Returns a
 // value above 0 after OK, 0 after Cancel, -1 when the sheet cannot be made.
+// A page's window is made when its tab is first chosen; OK sends PSN_APPLY to
+// every page made, in order, Cancel sends PSN_RESET.
 INT_PTR PropertySheetA(LPCPROPSHEETHEADERA header);
 
 // ---- Tab control -------------------------------------------------------------------

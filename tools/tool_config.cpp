@@ -224,7 +224,7 @@ HACCEL LoadTools(HWND mainWindow, HACCEL resourceTable) {
   bool menusChanged = false;
   for (int n = 1; n <= static_cast<int>(count); ++n) {
     UINT cmd = IDM_TOOL_FIRST + static_cast<UINT>(n) - 1;
-    char section[16];
+    char section[24];
     std::snprintf(section, sizeof section, "Command%d", n);
 
     char menuName[kMenuNameBuffer];
