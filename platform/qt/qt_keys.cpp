@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr int kCharacterOnlyKey = 0xE7;  // VK_PACKET
+
 int KeypadKey(int key) {
   if (key >= Qt::Key_0 && key <= Qt::Key_9) return VK_NUMPAD0 + (key - Qt::Key_0);
   switch (key) {
@@ -115,6 +117,9 @@ void ReportQtKey(QKeyEvent* event, bool down) {
   // Held keys repeat as further key-downs; the releases in between are dropped.
   if (!down && event->isAutoRepeat()) return;
   int vk = VirtualKeyOf(event->key(), event->modifiers());
+  // A character with no key of its own (a kana layout, a compose sequence) still
+  // types: it travels on the code that stands for injected characters.
+  if (vk == 0 && !event->text().isEmpty() && event->text().at(0).unicode() >= 0x20) vk = kCharacterOnlyKey;
   if (vk == 0) return;
   Qt::KeyboardModifiers mods = event->modifiers();
   KeyModifiers modifiers{(mods & Qt::ShiftModifier) != 0, (mods & Qt::ControlModifier) != 0,

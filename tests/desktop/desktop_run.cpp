@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QTest>
 #include <csignal>
 #include <cstdlib>
@@ -92,6 +93,15 @@ QWidget* ViewWidget() { return ClientWidgetOf(ViewWindowOfProgram()); }
 void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(ViewWidget(), key, modifiers); }
 
 void TypeKeys(const QString& text) { QTest::keyClicks(ViewWidget(), text); }
+
+void TypeCharacters(const QString& text) {
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(ViewWidget(), &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(ViewWidget(), &release);
+  }
+}
 
 void ComposeAndCommit(const QString& preedit, const QString& commit) {
   QWidget* view = ViewWidget();

@@ -34,6 +34,8 @@ QWidget* ViewWidget();
 // Keys through Qt's event system, as a keyboard gives them.
 void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void TypeKeys(const QString& text);
+// Characters that a keyboard layout types with no key of their own (kana, composed).
+void TypeCharacters(const QString& text);
 // An input method composing, then committing the text.
 void ComposeAndCommit(const QString& preedit, const QString& commit);
 // Closes the main window as the close box does.

@@ -31,6 +31,7 @@ TEST(DesktopTyping, KeysAndAnInputMethodCommitAreSavedAsShiftJisBytes) {
             ComposeAndCommit(QString::fromUtf8("かんじ"), QString::fromUtf8("漢字"));
             PressKey(Qt::Key_Tab);
             TypeKeys("!");
+            TypeCharacters(QString::fromUtf8("あ"));
             PressKey(Qt::Key_Return);
             PressKey(Qt::Key_Home, Qt::ControlModifier);
             PressKey(Qt::Key_Right);
@@ -42,7 +43,7 @@ TEST(DesktopTyping, KeysAndAnInputMethodCommitAreSavedAsShiftJisBytes) {
       },
       home);
   ASSERT_EQ(result, 0);
-  EXPECT_EQ(ReadBytes(path), "aBc\r\n\x93\xfa\x96\x7b\x8c\xea\r\nxyz\x8a\xbf\x8e\x9a\t!\r\n");
+  EXPECT_EQ(ReadBytes(path), "aBc\r\n\x93\xfa\x96\x7b\x8c\xea\r\nxyz\x8a\xbf\x8e\x9a\t!\x82\xa0\r\n");
 }
 
 }  // namespace
