@@ -130,6 +130,7 @@ TEST_F(OptionsSheet, UpDownStepsTheTabWidthWithinItsRange) {
 
 TEST_F(OptionsSheet, TheMarkColourIsChosenThenAppliedOnlyByOk) {
   Scenario& s = Start();
+  s.Type("a\tb");  // a tab mark to draw
   settings.markColor = RGB(10, 20, 30);
   customColors[5] = RGB(1, 1, 1);
   OpenSheet();
@@ -149,7 +150,14 @@ TEST_F(OptionsSheet, TheMarkColourIsChosenThenAppliedOnlyByOk) {
   s.ClearDrawing(viewWindow);
   Ok();
   EXPECT_EQ(settings.markColor, RGB(200, 0, 0));
-  EXPECT_FALSE(s.Drawing(viewWindow).empty());  // repainted in the new colour
+  bool markInNewColour = false;  // the view was repainted with it
+  for (const DrawOp& op : s.Drawing(viewWindow)) {
+    if ((op.kind == DrawOp::Kind::kLine || op.kind == DrawOp::Kind::kFill) && op.colour == RGB(200, 0, 0)) {
+      markInNewColour = true;
+    }
+    if (op.kind == DrawOp::Kind::kText && op.textColor == RGB(200, 0, 0)) markInNewColour = true;
+  }
+  EXPECT_TRUE(markInNewColour);
 
   OpenSheet();
   QueueColorAnswer(RGB(0, 0, 99));
