@@ -160,18 +160,22 @@ TEST_F(ToolMenus, LongTextsStayInsideTheirBuffers) {
   std::string wide;
   for (int i = 0; i < 16; ++i) wide += "\x82\xA0";  // あ
   std::string longCommand = "/bin/true " + std::string(600, 'x');
+  setenv("RUVO_TEST_LONG_FOLDER", ("/" + std::string(520, 'f')).c_str(), 1);
   WriteTools("[Initialize]\nNumOfCommand=2\n[Command1]\nInsMenu=Tools\nInsPos=-1\nLabel=" + label +
              "\nAccelerator=Ctrl+Shift+Alt+F1  trailing text here\nExeName=" + longCommand +
-             "\nDescription=fits\n[Command2]\nInsMenu=Tools\nInsPos=-1\nLabel=xy" + wide + "\n");
+             "\nCurDir=%RUVO_TEST_LONG_FOLDER%\nDescription=fits\n[Command2]\nInsMenu=Tools\nInsPos=-1\nLabel=xy" + wide + "\n");
   Start();
   std::vector<std::string> items = Popup(4);
   ASSERT_EQ(items.size(), 3u);
   EXPECT_EQ(items[1], "40100 " + std::string(31, 'L') + "\tCtrl+Shift+Alt+F1  trailing tex");
   EXPECT_EQ(items[2], "40101 xy" + wide.substr(0, 28));
+  unsetenv("RUVO_TEST_LONG_FOLDER");
   EXPECT_EQ(toolTable[0].exeName, nullptr);  // never a cut command that names another program
+  EXPECT_EQ(toolTable[0].curDir, nullptr);   // nor a folder cut after expansion
   EXPECT_STREQ(toolTable[0].description, "fits");
   ASSERT_EQ(ShownMessageBoxes().size(), 1u);
   EXPECT_NE(ShownMessageBoxes()[0].text.find("[Command1] ExeName"), std::string::npos);
+  EXPECT_NE(ShownMessageBoxes()[0].text.find("[Command1] CurDir"), std::string::npos);
 }
 
 TEST_F(ToolMenus, TextsAreExpandedAndTheDescriptionIsTheHelpText) {
