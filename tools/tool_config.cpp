@@ -74,7 +74,7 @@ class Problems {
   std::string lines_;
 };
 
-std::string Quoted(const char* key, const char* value) { return std::string(key) + "=" + value + ": "; }
+std::string KeyValue(const char* key, const char* value) { return std::string(key) + "=" + value + ": "; }
 
 void ReadToolField(const char* iniPath, const char* section, int number, const char* key, char** field,
                    Problems* problems) {
@@ -235,7 +235,7 @@ HACCEL LoadTools(HWND mainWindow, HACCEL resourceTable) {
     if (menuPosition < 0) {
       // An empty name is a section that is missing or not meant to show.
       if (!givenMenu.empty()) {
-        problems.Add(n, Quoted("InsMenu", givenMenu.c_str()) + ToolMessage("そのメニューはありません。"));
+        problems.Add(n, KeyValue("InsMenu", givenMenu.c_str()) + ToolMessage("そのメニューはありません。"));
       }
       continue;
     }
@@ -243,7 +243,7 @@ HACCEL LoadTools(HWND mainWindow, HACCEL resourceTable) {
     if (popup == nullptr) continue;
     int pos = static_cast<int>(GetPrivateProfileIntA(section, "InsPos", 0, iniPath));
     if (pos < -1 || (pos != -1 && pos >= GetMenuItemCount(popup))) {
-      problems.Add(n, Quoted("InsPos", std::to_string(pos).c_str()) +
+      problems.Add(n, KeyValue("InsPos", std::to_string(pos).c_str()) +
                           ToolMessage("メニューの項目の範囲外です。"));
       continue;
     }
@@ -267,11 +267,11 @@ HACCEL LoadTools(HWND mainWindow, HACCEL resourceTable) {
         collected[collectedCount++] = shortcut;
         std::snprintf(itemText, sizeof itemText, "%s\t%s", label, shortcutText);
       } else {
-        problems.Add(n, Quoted("Accelerator", shortcutText) +
+        problems.Add(n, KeyValue("Accelerator", shortcutText) +
                             ToolMessage("ほかのショートカットキーと重なるため使いません。"));
       }
     } else if (shortcutText[0] != '\0') {
-      problems.Add(n, Quoted("Accelerator", shortcutText) + ToolMessage("ショートカットキーとして読めません。"));
+      problems.Add(n, KeyValue("Accelerator", shortcutText) + ToolMessage("ショートカットキーとして読めません。"));
     }
     InsertMenuA(popup, static_cast<UINT>(pos), MF_BYPOSITION | MF_STRING, cmd, itemText);
     if ((separator & 1) && pos != 0) {
