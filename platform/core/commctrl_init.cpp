@@ -1,3 +1,4 @@
+#include "platform/core/propsheet_classes.h"
 #include "platform/core/toolbar_state.h"
 #include "platform/win32_window.h"
 
@@ -29,9 +30,9 @@ void RegisterBarClasses() {
 
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* controls) {
   if (controls == nullptr || controls->dwSize != sizeof(INITCOMMONCONTROLSEX)) return FALSE;
-  // The bars are the only classes kept here; the other families register
-  // themselves when first used.
   if (controls->dwICC & ICC_BAR_CLASSES) RegisterBarClasses();
+  // The tab and up-down classes, for dialogs that hold them outside a sheet.
+  if (controls->dwICC & (ICC_TAB_CLASSES | ICC_UPDOWN_CLASS)) RegisterSheetControlClasses();
   return TRUE;
 }
 

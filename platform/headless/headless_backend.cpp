@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/ipc_watch.h"
 #include "platform/core/window_core.h"
 #include "platform/headless/headless_state.h"
 
@@ -230,6 +231,10 @@ class HeadlessWindowBackend : public WindowBackend {
     HeadlessWindowState& state = Headless();
     if (state.shutdown) {
       return false;
+    }
+    // The editor's socket is served from the loop, here as on the desktop.
+    if (ServeWatchedDescriptors(0) > 0) {
+      return true;
     }
     if (state.waitHook) {
       return state.waitHook(timeoutMs);
