@@ -15,6 +15,12 @@
 
 namespace {
 
+// Removes the items; the sub-menus made for them go too.
+void ClearMenu(QMenu* menu) {
+  for (QMenu* sub : menu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) sub->deleteLater();
+  menu->clear();
+}
+
 // The menu loop ends when no menu of ours is open any more; moving from one pop-up
 // of the bar to the next is not an end.
 void CloseSoon(HWND owner) {
@@ -40,7 +46,7 @@ void AddItems(QMenu* menu, HWND owner, HMENU source, bool postsCommands) {
       HMENU popup = item.popup;
       QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, owner, popup, position, postsCommands] {
         MenuPopupOpening(owner, popup, position);
-        sub->clear();
+        ClearMenu(sub);
         AddItems(sub, owner, popup, postsCommands);
       });
       QObject::connect(sub->menuAction(), &QAction::hovered,
@@ -67,7 +73,7 @@ void AddItems(QMenu* menu, HWND owner, HMENU source, bool postsCommands) {
 }  // namespace
 
 void FillMenu(QMenu* menu, HWND owner, HMENU source, bool postsCommands) {
-  menu->clear();
+  ClearMenu(menu);
   AddItems(menu, owner, source, postsCommands);
 }
 
@@ -91,9 +97,28 @@ void BuildMenuBar(Peer& peer, HMENU menu) {
     peer.menuBar = new QMenuBar(peer.outer);
     peer.menuBar->setNativeMenuBar(false);
   }
-  peer.menuBar->clear();
   HWND owner = peer.hwnd;
   std::vector<MenuItemView> items = MenuItems(menu);
+  // The same pop-ups as before: only texts and states change, so an open pop-up stays.
+  QList<QAction*> shown = peer.menuBar->actions();
+  bool same = static_cast<size_t>(shown.size()) == items.size();
+  for (size_t i = 0; same && i < items.size(); ++i) {
+    QMenu* popup = shown[static_cast<int>(i)]->menu();
+    same = (items[i].flags & MF_POPUP) ? popup && popup->property("ruvoMenu").value<quintptr>() ==
+                                                       reinterpret_cast<quintptr>(items[i].popup)
+                                       : popup == nullptr && shown[static_cast<int>(i)]->data().toUInt() == items[i].id;
+  }
+  if (same) {
+    for (size_t i = 0; i < items.size(); ++i) {
+      QAction* action = shown[static_cast<int>(i)];
+      action->setText(FromCp932(items[i].text));
+      action->setEnabled(!(items[i].flags & (MF_GRAYED | MF_DISABLED)));
+    }
+    peer.menuBar->setEnabled(peer.outer->isEnabled());
+    return;
+  }
+  for (QMenu* old : peer.menuBar->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) old->deleteLater();
+  peer.menuBar->clear();
   for (size_t i = 0; i < items.size(); ++i) {
     const MenuItemView& item = items[i];
     int position = static_cast<int>(i);
@@ -103,6 +128,7 @@ void BuildMenuBar(Peer& peer, HMENU menu) {
       QMenu* popup = peer.menuBar->addMenu(text);
       popup->setEnabled(enabled);
       HMENU source = item.popup;
+      popup->setProperty("ruvoMenu", QVariant::fromValue(reinterpret_cast<quintptr>(source)));
       // The program readies the pop-up (greys, checks) each time before it opens.
       QObject::connect(popup, &QMenu::aboutToShow, popup, [popup, owner, source, position] {
         MenuPopupOpening(owner, source, position);
@@ -115,6 +141,7 @@ void BuildMenuBar(Peer& peer, HMENU menu) {
     } else if (!(item.flags & MF_SEPARATOR)) {
       QAction* action = peer.menuBar->addAction(text);
       action->setEnabled(enabled);
+      action->setData(static_cast<uint>(item.id));
       UINT id = item.id;
       QObject::connect(action, &QAction::triggered, [owner, id] { Deliver([owner, id] { MenuCommandChosen(owner, id); }); });
     }

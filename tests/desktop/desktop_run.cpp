@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -63,6 +65,16 @@ int RunProgram(const std::vector<std::string>& arguments, std::vector<Step> step
   int code = 0;
   {
     QApplication application(argc, argv);
+    // A message box no step expected would wait for ever: say what it asked and end.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        std::fprintf(stderr, "unexpected message box: %s\n", box->text().toUtf8().constData());
+        std::fflush(nullptr);
+        _exit(40);
+      }
+    });
+    watch.start(250);
     size_t next = 0;
     SetDesktopIdleHook([&] {
       if (next < steps.size() && steps[next]()) ++next;

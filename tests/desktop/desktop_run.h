@@ -23,7 +23,8 @@ std::string ReadBytes(const std::string& path);
 
 // Starts the program with the native arguments and runs the steps in order; the last
 // step should end the program. Returns 0 when the program ended by itself with exit
-// code 0 after every step ran; otherwise a number saying what went wrong.
+// code 0 after every step ran; otherwise a number saying what went wrong (40: a
+// message box came up, 50 + n: step n never ran, 200 + n: signal n).
 int RunProgram(const std::vector<std::string>& arguments, std::vector<Step> steps, const std::string& home,
                int timeoutSeconds = 60);
 
