@@ -16,7 +16,8 @@ namespace {
 const std::string kTwins = "\xed\x40\xfa\x5c\x87\x54\xfa\x4a\r\n\x93\xfa\x96\x7b";
 
 TEST(DesktopClipboard, CopyPublishesUnicodeAndTheExactBytesWhichPasteBackUnchanged) {
-  std::string home = MakeTempFolder();
+  TempFolder folder;
+  const std::string& home = folder.path;
   std::string path = home + "/twins.txt";
   WriteBytes(path, kTwins);
   int result = RunProgram(
@@ -46,7 +47,8 @@ TEST(DesktopClipboard, CopyPublishesUnicodeAndTheExactBytesWhichPasteBackUnchang
 }
 
 TEST(DesktopClipboard, TextOfOtherProgramsPastesWithTheUsualSubstitutesAndQuestionMarks) {
-  std::string home = MakeTempFolder();
+  TempFolder folder;
+  const std::string& home = folder.path;
   std::string path = home + "/empty.txt";
   WriteBytes(path, "");
   int result = RunProgram(

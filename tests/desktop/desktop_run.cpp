@@ -6,7 +6,10 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <gtest/gtest.h>
+
 #include <csignal>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -24,12 +27,17 @@ Step Do(std::function<void()> action) {
   };
 }
 
-std::string MakeTempFolder() {
+TempFolder::TempFolder() {
   std::string pattern = (std::getenv("TMPDIR") ? std::string(std::getenv("TMPDIR")) : std::string("/tmp")) +
                         "/ruvo-desktop-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
-  return mkdtemp(name.data()) ? std::string(name.data()) : std::string();
+  if (mkdtemp(name.data())) path = name.data();
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  if (!path.empty() && !::testing::Test::HasFailure()) std::filesystem::remove_all(path, ignored);
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {

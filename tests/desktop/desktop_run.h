@@ -17,7 +17,15 @@ using Step = std::function<bool()>;
 Step Do(std::function<void()> action);
 
 // A fresh folder for one run; the program's settings and runtime files go there too.
-std::string MakeTempFolder();
+// It is removed afterwards unless the test failed, so that what the run left stays
+// there to look at.
+struct TempFolder {
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  std::string path;
+};
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
 

@@ -18,7 +18,8 @@ std::string Caption() {
 }
 
 TEST(DesktopDrop, AFileDroppedOnTheViewIsOpened) {
-  std::string home = MakeTempFolder();
+  TempFolder folder;
+  const std::string& home = folder.path;
   WriteBytes(home + "/first.txt", "one");
   WriteBytes(home + "/second.txt", "two\r\n\x93\xf1");
   int result = RunProgram(

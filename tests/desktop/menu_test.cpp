@@ -26,7 +26,8 @@ QAction* ItemOf(QMenu* menu, UINT command) {
 }
 
 TEST(DesktopMenus, TheEditPopUpIsReadiedBeforeItOpensAndItsCommandsReachTheProgram) {
-  std::string home = MakeTempFolder();
+  TempFolder folder;
+  const std::string& home = folder.path;
   WriteBytes(home + "/menu.txt", "\x93\xfa\x96\x7b\r\nend");
   std::string states;
   int result = RunProgram(

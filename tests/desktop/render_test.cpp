@@ -47,7 +47,8 @@ int DifferingCells(const QImage& a, const QImage& b, QImage* marked) {
 }
 
 TEST(DesktopRendering, ViewWithTabsKanjiWideSpaceSelectionAndMarksMatchesTheReference) {
-  std::string home = MakeTempFolder();
+  TempFolder folder;
+  const std::string& home = folder.path;
   std::string path = home + "/marks.txt";
   WriteBytes(path, kFixture);
   std::string picture = home + "/view.png";
@@ -101,7 +102,8 @@ TEST(DesktopRendering, Screenshot) {
       "\t文字コード\tシフトJIS\r\n"
       "\t改行\t\tCR LF",
       &text));
-  std::string home = MakeTempFolder();
+  TempFolder folder;
+  const std::string& home = folder.path;
   std::string path = home + "/memo.txt";
   WriteBytes(path, text);
   int result = RunProgram(

@@ -22,7 +22,8 @@ QScrollBar* VerticalBar() {
 }
 
 TEST(DesktopScrolling, WheelPageAreaAndThumbMoveTheTopLine) {
-  std::string home = MakeTempFolder();
+  TempFolder folder;
+  const std::string& home = folder.path;
   std::string text;
   for (int i = 0; i < 300; ++i) text += "line " + std::to_string(i) + "\r\n";
   WriteBytes(home + "/long.txt", text);

@@ -16,7 +16,8 @@ namespace {
 const std::string kFixture = "abc\r\n\x93\xfa\x96\x7b\x8c\xea\r\n";
 
 TEST(DesktopTyping, KeysAndAnInputMethodCommitAreSavedAsShiftJisBytes) {
-  std::string home = MakeTempFolder();
+  TempFolder folder;
+  const std::string& home = folder.path;
   std::string path = home + "/note.txt";
   WriteBytes(path, kFixture);
   int result = RunProgram(
@@ -51,7 +52,8 @@ TEST(DesktopTyping, KeysAndAnInputMethodCommitAreSavedAsShiftJisBytes) {
 namespace {
 
 TEST(DesktopTyping, PreeditShowsAtTheCaretAndIsCommittedWhenTheFocusLeaves) {
-  std::string home = MakeTempFolder();
+  TempFolder folder;
+  const std::string& home = folder.path;
   std::string path = home + "/composing.txt";
   WriteBytes(path, "ab");
   int result = RunProgram(
