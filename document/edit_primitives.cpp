@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "document/doc_alloc.h"
+#include "document/fast_char_count.h"
 #include "document/sjis_text.h"
 #include "document/undo_log.h"
 
@@ -16,11 +17,11 @@ char* NewTextBlock(uint64_t length) {
   return static_cast<char*>(DocAlloc(static_cast<size_t>(length) + 1));
 }
 
-// Switches the line to a freshly built text and recounts it.
-void SetText(LineNode* line, char* text, uint32_t length) {
+// Switches the line to a freshly built text of charCount characters.
+void SetText(LineNode* line, char* text, uint32_t length, int charCount) {
   line->text = text;
   line->byteLength = length;
-  line->charCount = CountChars(text, length);
+  line->charCount = charCount;
 }
 
 bool UsableLine(const LineNode* line) { return line != nullptr && line->text != nullptr; }
@@ -38,7 +39,7 @@ int InsertLineBefore(LineNode* line, const char* bytes, uint32_t len, int lineNo
   }
   if (len != 0) std::memcpy(text, bytes, len);
   text[len] = '\0';
-  SetText(added, text, len);
+  SetText(added, text, len, CountChars(text, len));
 
   added->next = line;
   added->prev = line->prev;
@@ -80,10 +81,12 @@ int DeleteBytes(LineNode* line, uint32_t startByte, uint32_t endByte, int lineNo
   char* old = line->text;
   std::memcpy(text, old, startByte);
   std::memcpy(text + startByte, old + endByte, line->byteLength - endByte + 1);
-  SetText(line, text, length);
-  // Cutting between a lead byte and the byte it paired with can make the line
-  // wider (a tab it had swallowed comes back).
-  WidenWidestLine(line);
+  const ParseWindow window = WindowAround(text, length, startByte, startByte);
+  SetText(line, text, length, CountAfterSplice(old, line->charCount, text, window, 0, removed));
+  // Outside the window the characters are the old ones, and at its end the
+  // columns can only have moved left; only a tab inside it, freed from a pair
+  // that a cut split, can make the line wider.
+  if (std::memchr(text + window.start, '\t', window.end - window.start) != nullptr) WidenWidestLine(line);
   RecordTextDeleted(group, lineNo, startByte, old + startByte, removed);
   DocFree(old);
   return 1;
@@ -105,7 +108,8 @@ int InsertBytes(LineNode* line, uint32_t atByte, const char* bytes, uint32_t len
   std::memcpy(text, old, atByte);
   std::memcpy(text + atByte, bytes, len);
   std::memcpy(text + atByte + len, old + atByte, line->byteLength - atByte + 1);
-  SetText(line, text, static_cast<uint32_t>(length));
+  const ParseWindow window = WindowAround(text, static_cast<uint32_t>(length), atByte, atByte + len);
+  SetText(line, text, static_cast<uint32_t>(length), CountAfterSplice(old, line->charCount, text, window, len, 0));
   WidenWidestLine(line);
   RecordTextInserted(group, lineNo, atByte, atByte + len);
   DocFree(old);
@@ -127,7 +131,8 @@ int JoinWithNext(LineNode* line, int lineNo, int group) {
   char* old = line->text;
   std::memcpy(text, old, headLength);
   std::memcpy(text + headLength, next->text, next->byteLength + 1);
-  SetText(line, text, static_cast<uint32_t>(length));
+  SetText(line, text, static_cast<uint32_t>(length),
+          CountAfterJoin(text, static_cast<uint32_t>(length), headLength, line->charCount, next->charCount));
 
   line->next = next->next;
   if (next->next != nullptr) {
@@ -153,8 +158,12 @@ int SplitAtByte(LineNode* line, uint32_t atByte, int lineNo, int group) {
     FreeLine(tail);
     return 0;
   }
+  const ParseWindow seam = WindowAround(line->text, line->byteLength, atByte, atByte);
+  int headCount = 0;
+  int tailCount = 0;
+  CountsAfterSplit(line->text, line->byteLength, line->charCount, atByte, seam, &headCount, &tailCount);
   std::memcpy(tailText, line->text + atByte, tailLength + 1);
-  SetText(tail, tailText, tailLength);
+  SetText(tail, tailText, tailLength, tailCount);
   char* head = NewTextBlock(atByte);
   if (head == nullptr) {
     FreeLine(tail);
@@ -163,7 +172,7 @@ int SplitAtByte(LineNode* line, uint32_t atByte, int lineNo, int group) {
   char* old = line->text;
   std::memcpy(head, old, atByte);
   head[atByte] = '\0';
-  SetText(line, head, atByte);
+  SetText(line, head, atByte, headCount);
 
   tail->prev = line;
   tail->next = line->next;
@@ -174,8 +183,13 @@ int SplitAtByte(LineNode* line, uint32_t atByte, int lineNo, int group) {
   }
   line->next = tail;
 
-  // Only a cut inside a pair can make the tail wider than the whole line was.
-  WidenWidestLine(tail);
+  // The tail starts at column 0; cut between characters it parses as the
+  // whole line did, and cut inside a pair it does so from the seam's end on.
+  // Only a tab before that end, freed from the pair, can make it wider than
+  // the whole line was.
+  if (seam.start != atByte && std::memchr(tail->text, '\t', seam.end - atByte) != nullptr) {
+    WidenWidestLine(tail);
+  }
   RecordLineSplit(group, lineNo, atByte);
   DocFree(old);
   return 1;

@@ -4,6 +4,7 @@
 
 #include "document/display_columns.h"
 #include "document/doc_alloc.h"
+#include "document/fast_tab_width.h"
 #include "document/line_pool.h"
 #include "view/view_state.h"
 
@@ -71,6 +72,10 @@ void RecomputeWidestLine(int tabWidth) {
 }
 
 void WidenWidestLine(const LineNode* line) {
+  // No byte takes more than a tab's width: a line too short to pass widestLine
+  // could at most equal it, which changes nothing.
+  uint64_t bound = static_cast<uint64_t>(line->byteLength) * static_cast<uint64_t>(CurrentTabWidth());
+  if (document.widestLine >= 0 && bound <= static_cast<uint64_t>(document.widestLine)) return;
   int width = TextWidth(line->text, line->byteLength);
   if (width >= document.widestLine) document.widestLine = width;
 }

@@ -1,45 +1,13 @@
 #include "document/sjis_walk.h"
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
+#include "document/fast_sjis_bits.h"
 #include "document/sjis_text.h"
 
 namespace {
 
-// Whether a byte starts a character depends only on whether it is a lead byte
-// and whether the byte before it began a pair (the carry). For each pattern of
-// lead bytes in an 8-byte block the table holds the characters starting in the
-// block without a carry in (bits 0-7) and with one (bits 8-15), and the carry
-// out (bit 16). After any byte that is not a lead byte the next one starts a
-// character whatever came before, so the carry out depends on the carry in
-// only for a block of eight lead bytes, where it passes straight through: the
-// walk then needs no chain of table look-ups.
-struct BlockTable {
-  uint32_t entry[256];
-  BlockTable() {
-    for (int mask = 0; mask < 256; ++mask) {
-      uint32_t packed = 0;
-      for (int carryIn = 0; carryIn < 2; ++carryIn) {
-        bool trail = carryIn != 0;
-        uint32_t starts = 0;
-        for (int bit = 0; bit < 8; ++bit) {
-          if (trail) {
-            trail = false;
-          } else {
-            ++starts;
-            trail = (mask >> bit) & 1;
-          }
-        }
-        packed |= starts << (8 * carryIn);
-        if (carryIn == 0) packed |= static_cast<uint32_t>(trail) << 16;
-      }
-      entry[mask] = packed;
-    }
-  }
-};
-
+// The walk steps a word at a time through sjis_bits::kBlockTable.
 struct Walk {
   size_t count = 0;
   unsigned carry = 0;
@@ -52,32 +20,10 @@ struct Walk {
   }
 };
 
-const uint32_t* Blocks() {
-  static const BlockTable table;
-  return table.entry;
-}
+const uint32_t* Blocks() { return sjis_bits::kBlockTable.entry; }
 
 // One bit per byte of the block, set for a lead byte.
-inline unsigned LeadMask(const unsigned char* p) {
-  if constexpr (std::endian::native == std::endian::little) {
-    // Code page 932's lead bytes 0x81-0x9F and 0xE0-0xFC, XORed with 0x20,
-    // are the one range 0xA1-0xDC; test all eight bytes of a word at once.
-    constexpr uint64_t kOnes = 0x0101010101010101ull;
-    constexpr uint64_t kHighs = 0x8080808080808080ull;
-    uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    uint64_t x = word ^ (kOnes * 0x20);
-    uint64_t below = kOnes * 0xA1;
-    uint64_t offset = ((x | kHighs) - (below & ~kHighs)) ^ ((x ^ ~below) & kHighs);  // x - 0xA1 per byte
-    uint64_t inRange = ~(((offset & ~kHighs) + kOnes * (0x80 - 0x3C)) | offset) & kHighs;
-    return static_cast<unsigned>(((inRange >> 7) * 0x0102040810204080ull) >> 56);
-  } else {
-    const bool* lead = LeadBytes();
-    unsigned mask = 0;
-    for (int i = 0; i < 8; ++i) mask |= static_cast<unsigned>(lead[p[i]]) << i;
-    return mask;
-  }
-}
+inline unsigned LeadMask(const unsigned char* p) { return sjis_bits::LeadMask(sjis_bits::LoadWord(p)); }
 
 }  // namespace
 

@@ -2,14 +2,17 @@
 
 #include <sys/stat.h>
 
+#include <bit>
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "document/doc_alloc.h"
-#include "document/sjis_text.h"
-#include "document/sjis_walk.h"
+#include "document/fast_tab_width.h"
+#include "files/fast_block_scan.h"
+#include "files/fast_line_tally.h"
 #include "files/safe_write.h"
 #include "files/text_file_scratch.h"
 #include "platform/fs_names.h"
@@ -33,23 +36,6 @@ class WaitCursor {
   HCURSOR previous_;
 };
 
-// Whether any of the eight bytes at p is NUL, CR or LF (a word-wide test for a
-// zero byte in p XOR each of them), so that ordinary text is passed over fast.
-bool MayHoldLineEnd(const char* p) {
-  constexpr uint64_t kOnes = 0x0101010101010101ull;
-  constexpr uint64_t kHighs = 0x8080808080808080ull;
-  uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  auto hasZero = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
-  return (hasZero(word) | hasZero(word ^ (kOnes * '\r')) | hasZero(word ^ (kOnes * '\n'))) != 0;
-}
-
-void FinishLine(LineNode* line) {
-  // The reader has turned every NUL into a space.
-  line->charCount = static_cast<int>(CountCharStarts(line->text, line->byteLength));
-  WidenWidestLine(line);
-}
-
 void LinkAfterLast(LineNode* line) {
   line->prev = document.lastLine;
   document.lastLine->next = line;
@@ -58,17 +44,23 @@ void LinkAfterLast(LineNode* line) {
 
 // Builds the document from the open stream; 1 on success.
 int ReadLines(FILE* stream) {
-  char buffer[kChunk];
+  // Room after the chunk so that a block can be looked at wherever it starts;
+  // what it sees past the bytes read is not used.
+  unsigned char buffer[kChunk + kBlockBytes] = {};
+  const char* chunk = reinterpret_cast<const char*>(buffer);
   LineNode* current = nullptr;
   // A line still open at the end of a chunk is gathered here and stored once
   // its end is known, so a long line is not copied again for every chunk.
   TextFileScratch pending;
+  // Counts and measures the open line as its bytes are scanned for line ends.
+  LineTally tally(CurrentTabWidth());
   bool continuing = false;
   bool pendingCr = false;
   bool endReached = false;
 
-  // Stores bytes as the next line (joined to what is pending) and finishes it.
-  auto storeLine = [&](const char* bytes, size_t length) -> bool {
+  // Stores bytes as the next line (joined to what is pending) with the
+  // tally's count and width.
+  auto storeLine = [&](const char* bytes, size_t length, uint64_t tallied, int chars, int width) -> bool {
     if (continuing) {
       if (!pending.Append(bytes, length)) return false;
       bytes = pending.Data();
@@ -80,7 +72,10 @@ int ReadLines(FILE* stream) {
     current = line;
     continuing = false;
     pending.Clear();
-    FinishLine(current);
+    assert(tallied == line->byteLength);
+    (void)tallied;
+    line->charCount = chars;
+    if (width >= document.widestLine) document.widestLine = width;
     return true;
   };
 
@@ -95,32 +90,51 @@ int ReadLines(FILE* stream) {
     pendingCr = false;
 
     size_t s = start;
-    for (size_t i = start; i < n; ++i) {
-      while (i + 8 <= n && !MayHoldLineEnd(buffer + i)) i += 8;
+    size_t i = start;
+    while (i < n) {
+      // Ordinary text a block at a time, up to the next NUL, CR or LF.
+      for (;;) {
+        const BlockMasks masks = ScanBlock(buffer + i);
+        unsigned ends = masks.ends;
+        if (n - i < kBlockBytes) ends |= ~0u << (n - i);
+        if ((ends & 0xFFFF) == 0) {
+          tally.TakeBlock(masks);
+          i += kBlockBytes;
+          continue;
+        }
+        const auto before = static_cast<unsigned>(std::countr_zero(ends));
+        if (before != 0) tally.TakePart(masks, before);
+        i += before;
+        break;
+      }
       if (i == n) break;
-      char c = buffer[i];
+      const unsigned char c = buffer[i];
       if (c == '\0') {
         buffer[i] = ' ';
+        tally.TakeByte(' ');
+        ++i;
         continue;
       }
       if (c == '\r') {
-        if (i + 1 < n && buffer[i + 1] == '\n') continue;
+        if (i + 1 < n && buffer[i + 1] == '\n') {
+          ++i;  // the LF ends the line
+          continue;
+        }
         if (i + 1 == n) pendingCr = true;
-      } else if (c != '\n') {
-        continue;
       }
       size_t length = i - s;
       if (i > s && buffer[i - 1] == '\r') --length;
-      if (!storeLine(buffer + s, length)) return 0;
-      s = i + 1;
+      if (!storeLine(chunk + s, length, tally.Bytes(), tally.Chars(), tally.Width())) return 0;
+      tally.Clear();
+      s = ++i;
     }
     if (s < n) {
-      if (!pending.Append(buffer + s, n - s)) return 0;
+      if (!pending.Append(chunk + s, n - s)) return 0;
       continuing = true;
     }
   }
 
-  if (continuing) return storeLine(nullptr, 0) ? 1 : 0;
+  if (continuing) return storeLine(nullptr, 0, tally.Bytes(), tally.Chars(), tally.Width()) ? 1 : 0;
   LineNode* last = NewEmptyLine();
   if (last == nullptr) return 0;
   if (current == nullptr) {
