@@ -665,6 +665,9 @@ class QtWindowBackend : public WindowBackend {
   bool WaitForInput(DWORD timeoutMs) override {
     if (QCoreApplication::closingDown() || qApp == nullptr) return false;
     ++waitDepth;
+    // Widgets of destroyed windows go now: with no Qt loop of its own running, Qt
+    // would keep what the program's own calls handed to deleteLater.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     RefreshDescriptorNotifiers();
     bool any = FlushReports();
     if (!any && !wakeRequested) {
