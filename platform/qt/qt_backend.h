@@ -18,19 +18,19 @@ inline constexpr const char* kCp932ClipboardMime = "application/x-ruvo-CP932-tex
 
 // The command line the program's entry gets, CP932: the native (UTF-8) arguments
 // after the program's name, each quoted when it holds a blank, a tab or nothing.
-// An argument with no CP932 form is passed with '?' for what cannot be written.
-std::string CommandLineFromArguments(const std::vector<std::string>& arguments);
+// An argument with no CP932 form is left out (a mangled name could open another
+// file) and listed in *leftOut.
+std::string CommandLineFromArguments(const std::vector<std::string>& arguments,
+                                     std::vector<std::string>* leftOut = nullptr);
 
 // Runs the program's entry on the QApplication that exists now and returns its
 // exit code.
 int RunDesktopProgram(const std::vector<std::string>& arguments);
 
-// The widget showing the window's client area, and the window of such a widget
-// (null when there is none).
+// The widget showing the window's client area (null when there is none).
 QWidget* ClientWidgetOf(HWND window);
 // The top-level widget of a top-level window (null for a child window).
 QWidget* TopWidgetOf(HWND window);
-HWND WindowOfWidget(const QWidget* widget);
 
 // The client area as the program drew it, without the caret and the preedit text.
 QImage PictureOfWindow(HWND window);

@@ -12,17 +12,13 @@
 #include "platform/fs_names.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_text.h"
+#include "resources/resource.h"
+#include "platform/win32_dialog.h"
 #include "platform/win32_kernel.h"
 #include "platform/win32_menu.h"
 #include "platform/win32_window.h"
 
 namespace {
-
-std::string Cp932Argument(const std::string& native) {
-  std::string cp932;
-  if (NativePathToCp932(native.c_str(), &cp932)) return cp932;
-  return ToCp932(QString::fromStdString(native));
-}
 
 void UseProgramIcon() {
   QIcon icon;
@@ -38,10 +34,15 @@ void UseProgramIcon() {
 
 }  // namespace
 
-std::string CommandLineFromArguments(const std::vector<std::string>& arguments) {
+std::string CommandLineFromArguments(const std::vector<std::string>& arguments,
+                                     std::vector<std::string>* leftOut) {
   std::string line;
   for (const std::string& argument : arguments) {
-    std::string text = Cp932Argument(argument);
+    std::string text;
+    if (!NativePathToCp932(argument.c_str(), &text)) {
+      if (leftOut) leftOut->push_back(argument);
+      continue;
+    }
     if (!line.empty()) line += ' ';
     bool quote = text.empty() || text.find_first_of(" \t") != std::string::npos;
     line += quote ? "\"" + text + "\"" : text;
@@ -66,7 +67,15 @@ int RunDesktopProgram(const std::vector<std::string>& arguments) {
   QObject::connect(qApp, &QGuiApplication::commitDataRequest, [](QSessionManager& manager) {
     if (!ReportSessionEnd(true)) manager.cancel();
   });
-  std::string commandLine = CommandLineFromArguments(arguments);
+  std::vector<std::string> leftOut;
+  std::string commandLine = CommandLineFromArguments(arguments, &leftOut);
+  if (!leftOut.empty()) {
+    // The program's names are CP932; it says so in its own words and starts without it.
+    char text[324] = "";
+    LoadStringA(GetModuleHandleA(nullptr), IDS_NAME_NOT_CP932, text, sizeof text);
+    std::string message = ToCp932(QString::fromStdString(leftOut.front())) + "\n" + text;
+    MessageBoxA(nullptr, message.c_str(), "ruvo", MB_OK | MB_ICONERROR);
+  }
   std::vector<char> buffer(commandLine.begin(), commandLine.end());
   buffer.push_back('\0');
   return WinMain(GetModuleHandleA(nullptr), nullptr, buffer.data(), SW_SHOWNORMAL);

@@ -44,8 +44,6 @@ void LayOutPeer(Peer& peer);
 // Input from Qt reaches the core only inside WaitForInput or while the program is
 // idle; anything else waits here until then.
 void Deliver(std::function<void()> report);
-// Whether the program is waiting for input in the backend now.
-bool InsideWait();
 
 // The caret, drawn over the owner's client widget while the blink phase is on.
 const CaretView& CurrentCaret();

@@ -721,8 +721,6 @@ void Deliver(std::function<void()> report) {
   }
 }
 
-bool InsideWait() { return waitDepth > 0; }
-
 void SetDesktopIdleHook(std::function<void()> hook) { idleHook = std::move(hook); }
 
 const CaretView& CurrentCaret() { return caret; }
@@ -824,13 +822,6 @@ QWidget* ClientWidgetOf(HWND window) {
 QWidget* TopWidgetOf(HWND window) {
   Peer* peer = PeerOf(window);
   return peer && peer->topLevel ? peer->outer : nullptr;
-}
-
-HWND WindowOfWidget(const QWidget* widget) {
-  for (const auto& [window, peer] : Peers()) {
-    if (peer->client == widget || peer->outer == widget || (peer->control && peer->control == widget)) return window;
-  }
-  return nullptr;
 }
 
 QImage PictureOfWindow(HWND window) {
