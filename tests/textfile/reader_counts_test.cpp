@@ -1,0 +1,124 @@
+// The reader counts and measures each line as it scans it for line ends, a
+// block of bytes at a time: its lines, counts and widest line against a plain
+// model of the file, with pairs, tabs and line ends at every place a chunk or
+// a block can cut them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "document/document.h"
+#include "files/fast_block_scan.h"
+#include "files/text_file.h"
+#include "settings/settings.h"
+#include "textfile_fixture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// The lines of a file: CR LF, LF and CR each end one; NUL reads as a space.
+Lines ModelLines(const std::string& file) {
+  Lines lines{""};
+  for (size_t i = 0; i < file.size(); ++i) {
+    char c = file[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < file.size() && file[i + 1] == '\n') ++i;
+      lines.emplace_back();
+    } else {
+      lines.back() += c == '\0' ? ' ' : c;
+    }
+  }
+  return lines;
+}
+
+int ModelChars(const std::string& text) {
+  int count = 0;
+  for (size_t i = 0; i < text.size(); ++count) i += IsLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+  return count;
+}
+
+int ModelWidth(const std::string& text, int tab) {
+  int w = 0;
+  for (size_t i = 0; i < text.size();) {
+    if (IsLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) {
+      w += 2;
+      i += 2;
+    } else {
+      w = text[i] == '\t' ? (w / tab + 1) * tab : w + 1;
+      ++i;
+    }
+  }
+  return w;
+}
+
+}  // namespace
+
+class ReaderCounts : public TextFileTest {
+ protected:
+  void ExpectRead(const std::string& file, int tab, const std::string& what) {
+    settings.tabCount = tab;
+    ASSERT_EQ(ReadTextFile(WriteBytes("f.txt", file).c_str()), 1) << what;
+    const Lines model = ModelLines(file);
+    ASSERT_EQ(DocLines(), model) << what;
+    int widest = 0;
+    const LineNode* line = document.firstLine;
+    for (const std::string& text : model) {
+      ASSERT_EQ(line->charCount, ModelChars(text)) << what;
+      widest = std::max(widest, ModelWidth(text, tab));
+      line = line->next;
+    }
+    ASSERT_EQ(document.widestLine, widest) << what;
+  }
+};
+
+TEST(BlockScan, MachineScanAgreesWithThePortableOne) {
+  unsigned char block[kBlockBytes];
+  std::mt19937 rng(5);
+  for (int value = 0; value < 256; ++value) {
+    for (unsigned at = 0; at < kBlockBytes; ++at) {
+      for (unsigned char& b : block) b = static_cast<unsigned char>(rng());
+      block[at] = static_cast<unsigned char>(value);
+      const BlockMasks fast = ScanBlock(block);
+      const BlockMasks portable = ScanBlockPortable(block);
+      ASSERT_EQ(fast.lead, portable.lead) << value << " at " << at;
+      ASSERT_EQ(fast.ends, portable.ends) << value << " at " << at;
+      ASSERT_EQ(fast.tabs, portable.tabs) << value << " at " << at;
+      ASSERT_EQ((portable.lead >> at) & 1, IsLead(static_cast<unsigned char>(value)) ? 1u : 0u);
+      ASSERT_EQ((portable.ends >> at) & 1, value == 0 || value == '\r' || value == '\n' ? 1u : 0u);
+      ASSERT_EQ((portable.tabs >> at) & 1, value == '\t' ? 1u : 0u);
+    }
+  }
+}
+
+// A pair, a lone lead byte, a tab after a lead byte, a NUL or a line end at
+// every offset around the first chunk's end and a block's.
+TEST_F(ReaderCounts, PairsTabsAndLineEndsAcrossChunkAndBlockEdges) {
+  const std::string pieces[] = {"\x82\xA0", "\x81\t", "\x81", "\t\t", std::string(1, '\0'), "\r\n", "\r", "\x81\r\n"};
+  for (const std::string& piece : pieces) {
+    for (size_t at = 490; at < 530; ++at) {
+      std::string file(at, 'x');
+      for (size_t i = 7; i < at; i += 37) file[i] = '\t';
+      file += piece + "\x88\x88\x88" "b\tc";
+      for (int tab : {3, 4}) ExpectRead(file, tab, "piece " + std::to_string(&piece - pieces) + " at " + std::to_string(at));
+    }
+  }
+}
+
+TEST_F(ReaderCounts, RandomFilesOfShortAndLongLines) {
+  const std::string pieces[] = {"a", "bcdefgh", "\t", "\x82\xA0", "\x88\x9F\x88", "\x81", "\x40",
+                                std::string(1, '\0'), "\r\n", "\n", "\r", "\n\r", " \x81\x40"};
+  std::mt19937 rng(9);
+  for (int round = 0; round < 60; ++round) {
+    std::string file;
+    const size_t size = rng() % 3000;
+    // Some files have long lines only, so that lines run across many chunks.
+    const size_t choices = round % 3 == 0 ? 8 : std::size(pieces);
+    while (file.size() < size) file += pieces[rng() % choices];
+    ExpectRead(file, 1 + round % 16, "round " + std::to_string(round));
+  }
+}
