@@ -28,8 +28,15 @@ class DialogKeys : public QObject {
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::FocusIn) {
+      // A click (or Qt's own focus move) gives the control the program's focus too,
+      // so that Tab and Enter go on from it.
       HWND control = control_;
-      if (GetFocus() != control) Deliver([control] { ReportActivate(control); });
+      if (GetFocus() != control) {
+        Deliver([control] {
+          ReportActivate(control);
+          if (IsWindow(control) && IsWindowEnabled(control) && GetFocus() != control) SetFocus(control);
+        });
+      }
       return false;
     }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease &&
