@@ -424,12 +424,17 @@ class QtWindowBackend : public WindowBackend {
       }
       painter.setPen(text);
       QFontMetricsF metrics(font.font);
+      QFont markFont = font.font;
+      markFont.setPixelSize(std::max(6, height / 2));
+      markFont.setUnderline(false);
       for (const Cell& cell : cells) {
         if (cell.text == nullptr) {
-          // Bytes that are no CP932 character: a box with a question mark.
+          // Bytes that are no CP932 character: a box with a small question mark.
           QRect box(cell.x + 1, run.y + 2, cell.width - 2, height - 4);
           painter.drawRect(box.adjusted(0, 0, -1, -1));
+          painter.setFont(markFont);
           painter.drawText(box, Qt::AlignCenter, QStringLiteral("?"));
+          painter.setFont(font.font);
           continue;
         }
         qreal advance = metrics.horizontalAdvance(*cell.text);

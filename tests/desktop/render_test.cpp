@@ -12,11 +12,12 @@
 
 namespace {
 
-// Tabs at two places of the grid, kanji, a full-width space, a line end and the end.
+// Tabs at two places of the grid, kanji, a full-width space, a line end, bytes that
+// are not CP932 (shown as marks in their columns) and the end.
 const std::string kFixture =
     "a\tb\x81\x40\x8a\xbf\x8e\x9a!\r\n"    // a TAB b 全角空白 漢字 !
     "\t\x82\xa0x\tyz\r\n"                 // TAB あ x TAB yz
-    "end";
+    "end\x80\x85\x40";                  // end, then a byte and a pair that are no CP932
 
 std::string ReferencePath() { return std::string(RUVO_DESKTOP_TEST_DIR) + "/view_reference.png"; }
 
@@ -67,10 +68,13 @@ TEST(DesktopRendering, ViewWithTabsKanjiWideSpaceSelectionAndMarksMatchesTheRefe
             view.copy(0, 0, std::min(view.width(), 240), std::min(view.height(), 64)).save(
                 QString::fromStdString(picture));
           }),
+          // Saved as it was read: the marks never change the document.
+          Do([] { PressKey(Qt::Key_S, Qt::ControlModifier); }),
           Do([] { CloseMainWindow(); }),
       },
       home);
   ASSERT_EQ(result, 0);
+  EXPECT_EQ(ReadBytes(path), kFixture);
   QImage drawn(QString::fromStdString(picture));
   ASSERT_FALSE(drawn.isNull());
   if (std::getenv("RUVO_UPDATE_REFERENCE")) drawn.save(QString::fromStdString(ReferencePath()));
