@@ -26,13 +26,9 @@ int64_t Advance(const char*& p, int64_t w, int tab, const bool* lead) {
 
 int DisplayWidth(const char* text, int n) {
   if (text == nullptr || n <= 0) return 0;
-  const int tab = CurrentTabWidth();
-  const bool* lead = LeadBytes();
-  int64_t w = 0;
-  const char* p = text;
-  for (int i = 0; i < n && *p != '\0'; ++i) w = Advance(p, w, tab, lead);
-  // Only a line of hundreds of millions of tabs gets here.
-  return ClampedColumns(w);
+  // The first n characters end on a character start, so they measure as a
+  // whole text of their bytes.
+  return TextWidth(text, CharsToBytes(text, n));
 }
 
 int TextWidth(const char* text, uint32_t byteLength) {

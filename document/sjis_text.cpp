@@ -64,8 +64,8 @@ uint32_t CharSpanToBytes(const char* text, int startChar, int endChar, uint32_t*
 
 unsigned short CharCodeAt(const LineNode* line, int charIndex) {
   if (line == nullptr || line->text == nullptr || charIndex < 0 || charIndex >= line->charCount) return 0;
-  const char* p = line->text;
-  for (int i = 0; i < charIndex; ++i) p = CharNextA(p);
+  // The same steps as CharNextA, taken a block at a time.
+  const char* p = line->text + CharsToBytes(line->text, charIndex);
   unsigned short code = static_cast<unsigned char>(p[0]);
   if (IsDoubleByteAt(p)) code |= static_cast<unsigned short>(static_cast<unsigned char>(p[1]) << 8);
   return code;
