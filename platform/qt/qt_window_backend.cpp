@@ -6,7 +6,9 @@
 #include <QElapsedTimer>
 #include <QMenuBar>
 #include <QtMath>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSocketNotifier>
@@ -137,6 +139,14 @@ void StartBlinking() {
   } else {
     blinkTimer->start(interval);
   }
+}
+
+// The font's own glyphs, for drawing them at positions of our choosing.
+const QRawFont& RawFontOf(const DeskFont& font) {
+  static std::map<const DeskFont*, QRawFont> raws;
+  auto found = raws.find(&font);
+  if (found == raws.end()) found = raws.emplace(&font, QRawFont::fromFont(font.font)).first;
+  return found->second;
 }
 
 // Paints into the window's picture; the client widget shows the changed part.
@@ -427,7 +437,18 @@ class QtWindowBackend : public WindowBackend {
       QFont markFont = font.font;
       markFont.setPixelSize(std::max(6, height / 2));
       markFont.setUnderline(false);
-      for (const Cell& cell : cells) {
+      // Glyphs the font has go out in one glyph run at their cells; the others
+      // (drawn by a fallback font) one by one.
+      QString characters;
+      for (const Cell& cell : cells) characters += cell.text ? *cell.text : QString(QChar(' '));
+      const QRawFont& raw = RawFontOf(font);
+      QList<quint32> glyphs = raw.isValid() ? raw.glyphIndexesForString(characters) : QList<quint32>();
+      bool oneEach = glyphs.size() == static_cast<qsizetype>(cells.size());
+      QList<QPointF> advances = oneEach ? raw.advancesForGlyphIndexes(glyphs) : QList<QPointF>();
+      QList<quint32> runGlyphs;
+      QList<QPointF> runPositions;
+      for (size_t i = 0; i < cells.size(); ++i) {
+        const Cell& cell = cells[i];
         if (cell.text == nullptr) {
           // Bytes that are no CP932 character: a box with a small question mark.
           QRect box(cell.x + 1, run.y + 2, cell.width - 2, height - 4);
@@ -437,9 +458,25 @@ class QtWindowBackend : public WindowBackend {
           painter.setFont(font.font);
           continue;
         }
+        if (oneEach && glyphs[i] != 0 && cell.text->size() == 1) {
+          qreal advance = advances[i].x();
+          qreal offset = advance < cell.width ? (cell.width - advance) / 2 : 0;
+          runGlyphs.push_back(glyphs[i]);
+          runPositions.push_back(QPointF(cell.x + offset, run.y + font.ascent));
+          continue;
+        }
         qreal advance = metrics.horizontalAdvance(*cell.text);
         qreal offset = advance < cell.width ? (cell.width - advance) / 2 : 0;
         painter.drawText(QPointF(cell.x + offset, run.y + font.ascent), *cell.text);
+      }
+      if (!runGlyphs.isEmpty()) {
+        QGlyphRun glyphRun;
+        glyphRun.setRawFont(raw);
+        glyphRun.setGlyphIndexes(runGlyphs);
+        glyphRun.setPositions(runPositions);
+        glyphRun.setUnderline(font.font.underline());
+        glyphRun.setStrikeOut(font.font.strikeOut());
+        painter.drawGlyphRun(QPointF(0, 0), glyphRun);
       }
     });
   }
