@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -106,19 +107,25 @@ void EmptyDocumentAndHeap() {
   malloc_trim(0);
 }
 
+size_t PlainBufferedRead(const BigFile& file) {
+  static std::vector<char> buffer(1 << 16);
+  FILE* in = std::fopen(file.path.c_str(), "rb");
+  size_t lineEnds = 0;
+  size_t n;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) {
+    lineEnds += static_cast<size_t>(std::count(buffer.data(), buffer.data() + n, '\n'));
+  }
+  std::fclose(in);
+  return lineEnds;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void BM_PlainBufferedRead(benchmark::State& state) {
   const BigFile& file = TheBigFile();
-  std::vector<char> buffer(1 << 16);
-  for (auto _ : state) {
-    FILE* in = std::fopen(file.path.c_str(), "rb");
-    size_t lineEnds = 0;
-    size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) {
-      lineEnds += static_cast<size_t>(std::count(buffer.data(), buffer.data() + n, '\n'));
-    }
-    std::fclose(in);
-    benchmark::DoNotOptimize(lineEnds);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(PlainBufferedRead(file));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size));
 }
 BENCHMARK(BM_PlainBufferedRead)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -130,6 +137,8 @@ void BM_ReadTextFile(benchmark::State& state) {
   const BigFile& file = TheBigFile();
   const bool reuseMemory = state.range(0) != 0;
   if (reuseMemory) mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  double readSeconds = 0;
+  double plainSeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     if (reuseMemory) {
@@ -137,11 +146,20 @@ void BM_ReadTextFile(benchmark::State& state) {
     } else {
       EmptyDocumentAndHeap();
     }
+    // A plain read beside every load, so that the ratio holds for the
+    // machine's state of the moment.
+    auto plainStart = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(PlainBufferedRead(file));
+    plainSeconds += SecondsSince(plainStart);
     state.ResumeTiming();
+    auto readStart = std::chrono::steady_clock::now();
     if (!ReadTextFile(file.path.c_str())) state.SkipWithError("read failed");
+    readSeconds += SecondsSince(readStart);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size));
   state.counters["lines"] = document.lineCount;
+  // The reader's throughput as a share of the plain read's; the goal is 0.25.
+  state.counters["of_plain_read"] = readSeconds > 0 ? plainSeconds / readSeconds : 0;
   state.SetLabel(reuseMemory ? "heap kept between loads" : "fresh pages");
   mallopt(M_TRIM_THRESHOLD, 128 * 1024);
   EmptyDocumentAndHeap();
