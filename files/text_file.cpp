@@ -115,17 +115,16 @@ int ReadLines(FILE* stream) {
         ++i;
         continue;
       }
+      // A line end: the line is the bytes before it.
+      if (!storeLine(chunk + s, i - s, tally.Bytes(), tally.Chars(), tally.Width())) return 0;
+      tally.Clear();
       if (c == '\r') {
         if (i + 1 < n && buffer[i + 1] == '\n') {
-          ++i;  // the LF ends the line
-          continue;
+          ++i;  // with its LF, one line end
+        } else if (i + 1 == n) {
+          pendingCr = true;  // an LF opening the next chunk belongs to it
         }
-        if (i + 1 == n) pendingCr = true;
       }
-      size_t length = i - s;
-      if (i > s && buffer[i - 1] == '\r') --length;
-      if (!storeLine(chunk + s, length, tally.Bytes(), tally.Chars(), tally.Width())) return 0;
-      tally.Clear();
       s = ++i;
     }
     if (s < n) {
