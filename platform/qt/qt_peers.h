@@ -42,8 +42,20 @@ Peer* PeerOf(HWND window);
 void LayOutPeer(Peer& peer);
 
 // Input from Qt reaches the core only inside WaitForInput or while the program is
-// idle; anything else waits here until then.
+// idle; anything else waits here until then (qt_wait.cpp).
 void Deliver(std::function<void()> report);
+// Blocks in Qt's event loop until input was reported, the program has something
+// to paint, or the time is up; false when Qt is going away.
+bool WaitForQtInput(DWORD timeoutMs);
+// The program has something to do: a wait returns.
+void WakeWait();
+
+// Drawing into the windows' pictures (qt_picture.cpp).
+void DrawTextOnPicture(HWND window, const TextRunDraw& run);
+void FillOnPicture(HWND window, const RECT& rect, COLORREF colour, const RECT& clip);
+void LineOnPicture(HWND window, POINT from, POINT to, COLORREF colour, int width, const RECT& clip);
+void ScrollOnPicture(HWND window, const RECT& area, int dx, int dy);
+SIZE MeasureText(const LOGFONTA& font, const char* bytes, int length);
 
 // The caret, drawn over the owner's client widget while the blink phase is on.
 const CaretView& CurrentCaret();

@@ -1,28 +1,21 @@
-// The window backend on Qt Widgets: peers of the core's windows, their pictures,
-// fonts, the caret, scroll bars, the clock and the wait for input.
-#include <QAbstractEventDispatcher>
+// The window backend on Qt Widgets: peers of the core's windows and their layout,
+// fonts, the caret, scroll bars, the clock and the key state. Drawing is in
+// qt_picture.cpp, the wait for input in qt_wait.cpp.
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QMenuBar>
 #include <QtMath>
-#include <QGlyphRun>
 #include <QPainter>
-#include <QRawFont>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSocketNotifier>
 #include <QStyle>
-#include <QThread>
 #include <QTimer>
 #include <QWindow>
-#include <algorithm>
-#include <deque>
 #include <map>
 #include <set>
 
 #include "platform/core/backend_window.h"
-#include "platform/core/ipc_watch.h"
 #include "platform/core/window_objects.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_peers.h"
@@ -37,16 +30,6 @@ std::map<HWND, std::unique_ptr<Peer>>& Peers() {
   static std::map<HWND, std::unique_ptr<Peer>> peers;
   return peers;
 }
-
-std::deque<std::function<void()>>& PendingReports() {
-  static std::deque<std::function<void()>> pending;
-  return pending;
-}
-
-int waitDepth = 0;
-bool wakeRequested = false;
-std::function<void()> idleHook;
-bool inIdleHook = false;
 
 CaretView caret{};
 bool blinkOn = true;
@@ -70,49 +53,6 @@ std::map<HWND, Composition>& Compositions() {
 
 HCURSOR shownCursor = nullptr;
 bool waitCursorOverride = false;
-
-// Descriptors the program watches (its message channel) wake the wait like input.
-void RefreshDescriptorNotifiers() {
-  static unsigned generation = ~0u;
-  static std::map<int, std::unique_ptr<QSocketNotifier>> notifiers;
-  if (generation == WatchedDescriptorsGeneration()) return;
-  generation = WatchedDescriptorsGeneration();
-  std::vector<int> watched = WatchedDescriptors();
-  for (auto it = notifiers.begin(); it != notifiers.end();) {
-    if (std::find(watched.begin(), watched.end(), it->first) == watched.end()) {
-      it = notifiers.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (int fd : watched) {
-    if (notifiers.count(fd)) continue;
-    auto notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-    QSocketNotifier* raw = notifier.get();
-    QObject::connect(raw, &QSocketNotifier::activated, [fd, raw] {
-      // Quiet until the handler has read what is there.
-      raw->setEnabled(false);
-      Deliver([fd] {
-        DescriptorReadable(fd);
-        auto found = notifiers.find(fd);
-        if (found != notifiers.end()) found->second->setEnabled(true);
-      });
-    });
-    notifiers[fd] = std::move(notifier);
-  }
-}
-
-bool FlushReports() {
-  bool any = false;
-  // Each report may queue more (a nested wait flushes them itself).
-  while (!PendingReports().empty()) {
-    std::function<void()> report = std::move(PendingReports().front());
-    PendingReports().pop_front();
-    report();
-    any = true;
-  }
-  return any;
-}
 
 DWORD StyleOf(HWND window) { return static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)); }
 DWORD ExStyleOf(HWND window) { return static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)); }
@@ -139,30 +79,6 @@ void StartBlinking() {
   } else {
     blinkTimer->start(interval);
   }
-}
-
-// The font's own glyphs, for drawing them at positions of our choosing.
-const QRawFont& RawFontOf(const DeskFont& font) {
-  static std::map<const DeskFont*, QRawFont> raws;
-  auto found = raws.find(&font);
-  if (found == raws.end()) found = raws.emplace(&font, QRawFont::fromFont(font.font)).first;
-  return found->second;
-}
-
-// Paints into the window's picture; the client widget shows the changed part.
-template <typename Draw>
-void PaintInto(HWND window, const RECT& clip, Draw draw) {
-  Peer* peer = PeerOf(window);
-  if (peer == nullptr || peer->picture.isNull()) return;
-  QRect clipRect(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
-  clipRect &= QRect(0, 0, peer->clientWidth, peer->clientHeight);
-  if (clipRect.isEmpty()) return;
-  {
-    QPainter painter(&peer->picture);
-    painter.setClipRect(clipRect);
-    draw(painter);
-  }
-  peer->client->update(clipRect);
 }
 
 int ScrollBarExtent() { return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
@@ -384,166 +300,17 @@ class QtWindowBackend : public WindowBackend {
     if (!peer->outer->isActiveWindow()) Raise(peer->outer);
   }
 
-  void PaintPending(HWND) override {
-    wakeRequested = true;
-    if (waitDepth > 0) {
-      if (auto* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
-    }
-  }
+  void PaintPending(HWND) override { WakeWait(); }
 
-  void DrawTextRun(HWND window, const TextRunDraw& run) override {
-    const DeskFont& font = FontFor(run.font);
-    PaintInto(window, run.clip, [&](QPainter& painter) {
-      painter.setFont(font.font);
-      QColor text = ColourOf(run.textColor);
-      if (!font.grid) {
-        QString decoded = FromCp932(std::string_view(run.bytes, run.length));
-        int width = painter.fontMetrics().horizontalAdvance(decoded) + run.charExtra * decoded.size();
-        if (run.bkMode == OPAQUE) {
-          painter.fillRect(QRect(run.x, run.y, width, font.metrics.tmHeight), ColourOf(run.bkColor));
-        }
-        painter.setPen(text);
-        if (run.charExtra == 0) {
-          painter.drawText(QPoint(run.x, run.y + font.ascent), decoded);
-        } else {
-          qreal x = run.x;
-          for (QChar c : decoded) {
-            painter.drawText(QPointF(x, run.y + font.ascent), QString(c));
-            x += painter.fontMetrics().horizontalAdvance(c) + run.charExtra;
-          }
-        }
-        return;
-      }
-      // The grid: each character is drawn in its own cells, so that whatever the
-      // glyphs measure, columns stay where the view counts them.
-      int x = run.x;
-      struct Cell {
-        int x, width;
-        const QString* text;
-      };
-      std::vector<Cell> cells;
-      ForEachCp932Char(run.bytes, run.length, [&](const Cp932Char& c) {
-        int advance = (c.length == 2 ? font.doubleAdvance : font.cellWidth) + run.charExtra;
-        int width = c.length == 2 ? font.doubleAdvance + run.charExtra : font.cellWidth;
-        cells.push_back(Cell{x, std::max(width, 1), c.text});
-        x += advance;
-      });
-      int height = font.metrics.tmHeight;
-      if (run.bkMode == OPAQUE && !cells.empty()) {
-        painter.fillRect(QRect(run.x, run.y, x - run.x, height), ColourOf(run.bkColor));
-      }
-      painter.setPen(text);
-      QFontMetricsF metrics(font.font);
-      QFont markFont = font.font;
-      markFont.setPixelSize(std::max(6, height / 2));
-      markFont.setUnderline(false);
-      // Glyphs the font has go out in one glyph run at their cells; the others
-      // (drawn by a fallback font) one by one.
-      QString characters;
-      for (const Cell& cell : cells) characters += cell.text ? *cell.text : QString(QChar(' '));
-      const QRawFont& raw = RawFontOf(font);
-      QList<quint32> glyphs = raw.isValid() ? raw.glyphIndexesForString(characters) : QList<quint32>();
-      bool oneEach = glyphs.size() == static_cast<qsizetype>(cells.size());
-      QList<QPointF> advances = oneEach ? raw.advancesForGlyphIndexes(glyphs) : QList<QPointF>();
-      QList<quint32> runGlyphs;
-      QList<QPointF> runPositions;
-      for (size_t i = 0; i < cells.size(); ++i) {
-        const Cell& cell = cells[i];
-        if (cell.text == nullptr) {
-          // Bytes that are no CP932 character: a box with a small question mark.
-          QRect box(cell.x + 1, run.y + 2, cell.width - 2, height - 4);
-          painter.drawRect(box.adjusted(0, 0, -1, -1));
-          painter.setFont(markFont);
-          painter.drawText(box, Qt::AlignCenter, QStringLiteral("?"));
-          painter.setFont(font.font);
-          continue;
-        }
-        if (oneEach && glyphs[i] != 0 && cell.text->size() == 1) {
-          qreal advance = advances[i].x();
-          qreal offset = advance < cell.width ? (cell.width - advance) / 2 : 0;
-          runGlyphs.push_back(glyphs[i]);
-          runPositions.push_back(QPointF(cell.x + offset, run.y + font.ascent));
-          continue;
-        }
-        qreal advance = metrics.horizontalAdvance(*cell.text);
-        qreal offset = advance < cell.width ? (cell.width - advance) / 2 : 0;
-        painter.drawText(QPointF(cell.x + offset, run.y + font.ascent), *cell.text);
-      }
-      if (!runGlyphs.isEmpty()) {
-        QGlyphRun glyphRun;
-        glyphRun.setRawFont(raw);
-        glyphRun.setGlyphIndexes(runGlyphs);
-        glyphRun.setPositions(runPositions);
-        glyphRun.setUnderline(font.font.underline());
-        glyphRun.setStrikeOut(font.font.strikeOut());
-        painter.drawGlyphRun(QPointF(0, 0), glyphRun);
-      }
-    });
-  }
-
+  void DrawTextRun(HWND window, const TextRunDraw& run) override { DrawTextOnPicture(window, run); }
   void FillRectangle(HWND window, const RECT& rect, COLORREF colour, const RECT& clip) override {
-    PaintInto(window, clip, [&](QPainter& painter) {
-      painter.fillRect(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top), ColourOf(colour));
-    });
+    FillOnPicture(window, rect, colour, clip);
   }
-
   void DrawLine(HWND window, POINT from, POINT to, COLORREF colour, int width, const RECT& clip) override {
-    PaintInto(window, clip, [&](QPainter& painter) {
-      QColor c = ColourOf(colour);
-      int w = std::max(width, 1);
-      if (from.x == to.x && from.y == to.y) return;
-      if (w == 1 && (from.x == to.x || from.y == to.y)) {
-        // Straight lines as the pixels they cover, the end point left out.
-        int x0 = std::min(from.x, to.x), y0 = std::min(from.y, to.y);
-        if (from.x == to.x) {
-          int y1 = to.y > from.y ? to.y - 1 : from.y;
-          if (to.y < from.y) y0 = to.y + 1;
-          painter.fillRect(QRect(from.x, y0, 1, y1 - y0 + 1), c);
-        } else {
-          int x1 = to.x > from.x ? to.x - 1 : from.x;
-          if (to.x < from.x) x0 = to.x + 1;
-          painter.fillRect(QRect(x0, from.y, x1 - x0 + 1, 1), c);
-        }
-        return;
-      }
-      // Diagonals pixel by pixel (Bresenham), leaving out the end point.
-      int x = from.x, y = from.y;
-      int dx = std::abs(to.x - from.x), dy = -std::abs(to.y - from.y);
-      int sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;
-      int error = dx + dy;
-      while (x != to.x || y != to.y) {
-        painter.fillRect(QRect(x - (w - 1) / 2, y - (w - 1) / 2, w, w), c);
-        int e2 = 2 * error;
-        if (e2 >= dy) {
-          error += dy;
-          x += sx;
-        }
-        if (e2 <= dx) {
-          error += dx;
-          y += sy;
-        }
-      }
-    });
+    LineOnPicture(window, from, to, colour, width, clip);
   }
-
   void ScrollPicture(HWND window, const RECT& area, int dx, int dy) override {
-    Peer* peer = PeerOf(window);
-    if (peer == nullptr || peer->picture.isNull()) return;
-    QRect box(area.left, area.top, area.right - area.left, area.bottom - area.top);
-    box &= peer->picture.rect();
-    if (box.isEmpty()) return;
-    qreal ratio = peer->picture.devicePixelRatio();
-    QRect pixels(qFloor(box.x() * ratio), qFloor(box.y() * ratio), qCeil(box.width() * ratio),
-                 qCeil(box.height() * ratio));
-    QImage moved = peer->picture.copy(pixels);
-    moved.setDevicePixelRatio(ratio);
-    {
-      QPainter painter(&peer->picture);
-      painter.setClipRect(box);
-      painter.setCompositionMode(QPainter::CompositionMode_Source);
-      painter.drawImage(QPointF(box.topLeft() + QPoint(dx, dy)), moved);
-    }
-    peer->client->update(box);
+    ScrollOnPicture(window, area, dx, dy);
   }
 
   void PaintFinished(HWND window) override {
@@ -552,17 +319,8 @@ class QtWindowBackend : public WindowBackend {
 
   TEXTMETRICA FontMetrics(const LOGFONTA& font) override { return FontFor(font).metrics; }
 
-  SIZE TextExtent(const LOGFONTA& description, const char* bytes, int length) override {
-    const DeskFont& font = FontFor(description);
-    SIZE size{0, font.metrics.tmHeight};
-    if (!font.grid) {
-      size.cx = QFontMetrics(font.font).horizontalAdvance(FromCp932(std::string_view(bytes, length)));
-      return size;
-    }
-    ForEachCp932Char(bytes, length, [&](const Cp932Char& c) {
-      size.cx += c.length == 2 ? font.doubleAdvance : font.cellWidth;
-    });
-    return size;
+  SIZE TextExtent(const LOGFONTA& font, const char* bytes, int length) override {
+    return MeasureText(font, bytes, length);
   }
 
   LOGFONTA StockFixedFont() override { return FixedFontDescription(); }
@@ -704,44 +462,7 @@ class QtWindowBackend : public WindowBackend {
     if (auto* input = QGuiApplication::inputMethod()) input->update(Qt::ImCursorRectangle | Qt::ImFont);
   }
 
-  bool WaitForInput(DWORD timeoutMs) override {
-    if (QCoreApplication::closingDown() || qApp == nullptr) return false;
-    ++waitDepth;
-    // Widgets of destroyed windows go now: with no Qt loop of its own running, Qt
-    // would keep what the program's own calls handed to deleteLater.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    RefreshDescriptorNotifiers();
-    bool any = FlushReports();
-    if (!any && !wakeRequested) {
-      if (timeoutMs == 0) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-      } else {
-        bool timedOut = false;
-        QTimer timer;
-        if (timeoutMs != INFINITE_WAIT) {
-          timer.setSingleShot(true);
-          QObject::connect(&timer, &QTimer::timeout, [&timedOut] { timedOut = true; });
-          timer.start(static_cast<int>(std::min<DWORD>(timeoutMs, 0x7FFFFFFF)));
-        }
-        while (!timedOut && !wakeRequested && PendingReports().empty() && !QCoreApplication::closingDown()) {
-          if (idleHook && !inIdleHook) {
-            inIdleHook = true;
-            std::function<void()> hook = idleHook;
-            hook();
-            inIdleHook = false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            if (PendingReports().empty() && !wakeRequested) QThread::msleep(1);
-            continue;
-          }
-          QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        }
-      }
-      FlushReports();
-    }
-    wakeRequested = false;
-    --waitDepth;
-    return true;
-  }
+  bool WaitForInput(DWORD timeoutMs) override { return WaitForQtInput(timeoutMs); }
 };
 
 }  // namespace
@@ -755,15 +476,6 @@ Peer* PeerOf(HWND window) {
   auto found = Peers().find(window);
   return found == Peers().end() ? nullptr : found->second.get();
 }
-
-void Deliver(std::function<void()> report) {
-  PendingReports().push_back(std::move(report));
-  if (waitDepth > 0) {
-    if (auto* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
-  }
-}
-
-void SetDesktopIdleHook(std::function<void()> hook) { idleHook = std::move(hook); }
 
 const CaretView& CurrentCaret() { return caret; }
 bool CaretBlinkOn() { return blinkOn; }

@@ -1,0 +1,209 @@
+// Drawing into the pictures of the windows: text on the column grid, fills, lines
+// and scrolls, in the program's client coordinates.
+#include <QFontMetrics>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QRawFont>
+#include <QtMath>
+#include <map>
+#include <vector>
+
+#include "platform/qt/qt_peers.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/qt_widgets.h"
+
+namespace {
+
+// The font's own glyphs, for drawing them at positions of our choosing.
+const QRawFont& RawFontOf(const DeskFont& font) {
+  static std::map<const DeskFont*, QRawFont> raws;
+  auto found = raws.find(&font);
+  if (found == raws.end()) found = raws.emplace(&font, QRawFont::fromFont(font.font)).first;
+  return found->second;
+}
+
+// Paints into the window's picture; the client widget shows the changed part.
+template <typename Draw>
+void PaintInto(HWND window, const RECT& clip, Draw draw) {
+  Peer* peer = PeerOf(window);
+  if (peer == nullptr || peer->picture.isNull()) return;
+  QRect clipRect(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
+  clipRect &= QRect(0, 0, peer->clientWidth, peer->clientHeight);
+  if (clipRect.isEmpty()) return;
+  {
+    QPainter painter(&peer->picture);
+    painter.setClipRect(clipRect);
+    draw(painter);
+  }
+  peer->client->update(clipRect);
+}
+
+}  // namespace
+
+void DrawTextOnPicture(HWND window, const TextRunDraw& run) {
+  const DeskFont& font = FontFor(run.font);
+  PaintInto(window, run.clip, [&](QPainter& painter) {
+    painter.setFont(font.font);
+    QColor text = ColourOf(run.textColor);
+    if (!font.grid) {
+      QString decoded = FromCp932(std::string_view(run.bytes, run.length));
+      int width = painter.fontMetrics().horizontalAdvance(decoded) + run.charExtra * decoded.size();
+      if (run.bkMode == OPAQUE) {
+        painter.fillRect(QRect(run.x, run.y, width, font.metrics.tmHeight), ColourOf(run.bkColor));
+      }
+      painter.setPen(text);
+      if (run.charExtra == 0) {
+        painter.drawText(QPoint(run.x, run.y + font.ascent), decoded);
+      } else {
+        qreal x = run.x;
+        for (QChar c : decoded) {
+          painter.drawText(QPointF(x, run.y + font.ascent), QString(c));
+          x += painter.fontMetrics().horizontalAdvance(c) + run.charExtra;
+        }
+      }
+      return;
+    }
+    // The grid: each character is drawn in its own cells, so that whatever the
+    // glyphs measure, columns stay where the view counts them.
+    int x = run.x;
+    struct Cell {
+      int x, width;
+      const QString* text;
+    };
+    std::vector<Cell> cells;
+    ForEachCp932Char(run.bytes, run.length, [&](const Cp932Char& c) {
+      int advance = (c.length == 2 ? font.doubleAdvance : font.cellWidth) + run.charExtra;
+      int width = c.length == 2 ? font.doubleAdvance + run.charExtra : font.cellWidth;
+      cells.push_back(Cell{x, std::max(width, 1), c.text});
+      x += advance;
+    });
+    int height = font.metrics.tmHeight;
+    if (run.bkMode == OPAQUE && !cells.empty()) {
+      painter.fillRect(QRect(run.x, run.y, x - run.x, height), ColourOf(run.bkColor));
+    }
+    painter.setPen(text);
+    QFontMetricsF metrics(font.font);
+    QFont markFont = font.font;
+    markFont.setPixelSize(std::max(6, height / 2));
+    markFont.setUnderline(false);
+    // Glyphs the font has go out in one glyph run at their cells; the others
+    // (drawn by a fallback font) one by one.
+    QString characters;
+    for (const Cell& cell : cells) characters += cell.text ? *cell.text : QString(QChar(' '));
+    const QRawFont& raw = RawFontOf(font);
+    QList<quint32> glyphs = raw.isValid() ? raw.glyphIndexesForString(characters) : QList<quint32>();
+    bool oneEach = glyphs.size() == static_cast<qsizetype>(cells.size());
+    QList<QPointF> advances = oneEach ? raw.advancesForGlyphIndexes(glyphs) : QList<QPointF>();
+    QList<quint32> runGlyphs;
+    QList<QPointF> runPositions;
+    for (size_t i = 0; i < cells.size(); ++i) {
+      const Cell& cell = cells[i];
+      if (cell.text == nullptr) {
+        // Bytes that are no CP932 character: a box with a small question mark.
+        QRect box(cell.x + 1, run.y + 2, cell.width - 2, height - 4);
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+        painter.setFont(markFont);
+        painter.drawText(box, Qt::AlignCenter, QStringLiteral("?"));
+        painter.setFont(font.font);
+        continue;
+      }
+      if (oneEach && glyphs[i] != 0 && cell.text->size() == 1) {
+        qreal advance = advances[i].x();
+        qreal offset = advance < cell.width ? (cell.width - advance) / 2 : 0;
+        runGlyphs.push_back(glyphs[i]);
+        runPositions.push_back(QPointF(cell.x + offset, run.y + font.ascent));
+        continue;
+      }
+      qreal advance = metrics.horizontalAdvance(*cell.text);
+      qreal offset = advance < cell.width ? (cell.width - advance) / 2 : 0;
+      painter.drawText(QPointF(cell.x + offset, run.y + font.ascent), *cell.text);
+    }
+    if (!runGlyphs.isEmpty()) {
+      QGlyphRun glyphRun;
+      glyphRun.setRawFont(raw);
+      glyphRun.setGlyphIndexes(runGlyphs);
+      glyphRun.setPositions(runPositions);
+      glyphRun.setUnderline(font.font.underline());
+      glyphRun.setStrikeOut(font.font.strikeOut());
+      painter.drawGlyphRun(QPointF(0, 0), glyphRun);
+    }
+  });
+}
+
+void FillOnPicture(HWND window, const RECT& rect, COLORREF colour, const RECT& clip) {
+  PaintInto(window, clip, [&](QPainter& painter) {
+    painter.fillRect(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top), ColourOf(colour));
+  });
+}
+
+void LineOnPicture(HWND window, POINT from, POINT to, COLORREF colour, int width, const RECT& clip) {
+  PaintInto(window, clip, [&](QPainter& painter) {
+    QColor c = ColourOf(colour);
+    int w = std::max(width, 1);
+    if (from.x == to.x && from.y == to.y) return;
+    if (w == 1 && (from.x == to.x || from.y == to.y)) {
+      // Straight lines as the pixels they cover, the end point left out.
+      int x0 = std::min(from.x, to.x), y0 = std::min(from.y, to.y);
+      if (from.x == to.x) {
+        int y1 = to.y > from.y ? to.y - 1 : from.y;
+        if (to.y < from.y) y0 = to.y + 1;
+        painter.fillRect(QRect(from.x, y0, 1, y1 - y0 + 1), c);
+      } else {
+        int x1 = to.x > from.x ? to.x - 1 : from.x;
+        if (to.x < from.x) x0 = to.x + 1;
+        painter.fillRect(QRect(x0, from.y, x1 - x0 + 1, 1), c);
+      }
+      return;
+    }
+    // Diagonals pixel by pixel (Bresenham), leaving out the end point.
+    int x = from.x, y = from.y;
+    int dx = std::abs(to.x - from.x), dy = -std::abs(to.y - from.y);
+    int sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;
+    int error = dx + dy;
+    while (x != to.x || y != to.y) {
+      painter.fillRect(QRect(x - (w - 1) / 2, y - (w - 1) / 2, w, w), c);
+      int e2 = 2 * error;
+      if (e2 >= dy) {
+        error += dy;
+        x += sx;
+      }
+      if (e2 <= dx) {
+        error += dx;
+        y += sy;
+      }
+    }
+  });
+}
+
+void ScrollOnPicture(HWND window, const RECT& area, int dx, int dy) {
+  Peer* peer = PeerOf(window);
+  if (peer == nullptr || peer->picture.isNull()) return;
+  QRect box(area.left, area.top, area.right - area.left, area.bottom - area.top);
+  box &= peer->picture.rect();
+  if (box.isEmpty()) return;
+  qreal ratio = peer->picture.devicePixelRatio();
+  QRect pixels(qFloor(box.x() * ratio), qFloor(box.y() * ratio), qCeil(box.width() * ratio),
+               qCeil(box.height() * ratio));
+  QImage moved = peer->picture.copy(pixels);
+  moved.setDevicePixelRatio(ratio);
+  {
+    QPainter painter(&peer->picture);
+    painter.setClipRect(box);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPointF(box.topLeft() + QPoint(dx, dy)), moved);
+  }
+  peer->client->update(box);
+}
+
+SIZE MeasureText(const LOGFONTA& description, const char* bytes, int length) {
+  const DeskFont& font = FontFor(description);
+  SIZE size{0, font.metrics.tmHeight};
+  if (!font.grid) {
+    size.cx = QFontMetrics(font.font).horizontalAdvance(FromCp932(std::string_view(bytes, length)));
+    return size;
+  }
+  ForEachCp932Char(bytes, length, [&](const Cp932Char& c) {
+    size.cx += c.length == 2 ? font.doubleAdvance : font.cellWidth;
+  });
+  return size;
+}
