@@ -111,14 +111,10 @@ LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (HandleTextMessage(window, *state, message, wParam, lParam, &result)) {
     return result;
   }
+  if (HandleControlLifetime(window, message, wParam, lParam, &result)) {
+    return result;
+  }
   switch (message) {
-    case WM_CREATE:
-      TheUiBackend().ControlCreated(window);
-      return 0;
-    case WM_NCDESTROY:
-      TheUiBackend().ControlDestroyed(window);
-      RemoveControlState(window);
-      return DefWindowProcA(window, message, wParam, lParam);
     case WM_GETDLGCODE:
       return DialogCode(window, *state);
     case BM_GETCHECK:

@@ -262,23 +262,18 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (state == nullptr) {
     return DefWindowProcA(window, message, wParam, lParam);
   }
+  LRESULT result = 0;
+  if (HandleControlLifetime(window, message, wParam, lParam, &result)) {
+    return result;
+  }
   switch (message) {
-    case WM_CREATE:
-      TheUiBackend().ControlCreated(window);
-      return 0;
-    case WM_NCDESTROY:
-      TheUiBackend().ControlDestroyed(window);
-      RemoveControlState(window);
-      return DefWindowProcA(window, message, wParam, lParam);
     case WM_SETTEXT:
       SetText(window, *state, reinterpret_cast<const char*>(lParam));
       return TRUE;
     case WM_GETTEXT:
-    case WM_GETTEXTLENGTH: {
-      LRESULT result = 0;
+    case WM_GETTEXTLENGTH:
       HandleTextMessage(window, *state, message, wParam, lParam, &result);
       return result;
-    }
     case WM_GETDLGCODE:
       return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case WM_CHAR:

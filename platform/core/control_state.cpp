@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "platform/core/backend_ui.h"
 #include "platform/core/control_text.h"
 #include "platform/win32_dialog.h"
 #include "platform/win32_window.h"
@@ -37,6 +38,22 @@ ControlState* FindControlState(HWND window) {
 ControlState& AddControlState(HWND window) { return States()[window]; }
 
 void RemoveControlState(HWND window) { States().erase(window); }
+
+bool HandleControlLifetime(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  switch (message) {
+    case WM_CREATE:
+      TheUiBackend().ControlCreated(window);
+      *result = 0;
+      return true;
+    case WM_NCDESTROY:
+      TheUiBackend().ControlDestroyed(window);
+      RemoveControlState(window);
+      *result = DefWindowProcA(window, message, wParam, lParam);
+      return true;
+    default:
+      return false;
+  }
+}
 
 void RegisterStandardControls() {
   // Asked every time: a test harness may start the window core afresh.

@@ -50,14 +50,10 @@ LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (state->kind != ControlKind::kIcon && HandleTextMessage(window, *state, message, wParam, lParam, &result)) {
     return result;
   }
+  if (HandleControlLifetime(window, message, wParam, lParam, &result)) {
+    return result;
+  }
   switch (message) {
-    case WM_CREATE:
-      TheUiBackend().ControlCreated(window);
-      return 0;
-    case WM_NCDESTROY:
-      TheUiBackend().ControlDestroyed(window);
-      RemoveControlState(window);
-      return DefWindowProcA(window, message, wParam, lParam);
     case WM_GETDLGCODE:
       return DLGC_STATIC;
     case STM_GETICON:
