@@ -10,6 +10,7 @@
 
 #include "document/document.h"
 #include "settings/settings.h"
+#include "tests/support/sjis_model.h"
 #include "view/view_state.h"
 
 namespace {
@@ -23,42 +24,9 @@ void Require(bool condition, const char* what) {
   }
 }
 
-bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
-// Independent Shift-JIS arithmetic for the model.
-size_t ByteOfChar(const std::string& text, int col) {
-  size_t i = 0;
-  for (int c = 0; c < col && i < text.size(); ++c) {
-    i += (IsLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
-  }
-  return i;
-}
-
-int CharsIn(const std::string& text) {
-  int count = 0;
-  for (size_t i = 0; i < text.size(); ++count) {
-    i += (IsLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
-  }
-  return count;
-}
-
-int WidthOf(const std::string& text, int tab) {
-  int w = 0;
-  for (size_t i = 0; i < text.size();) {
-    if (IsLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) {
-      w += 2;
-      i += 2;
-    } else {
-      w = text[i] == '\t' ? (w / tab + 1) * tab : w + 1;
-      ++i;
-    }
-  }
-  return w;
-}
-
 int MaxWidth(const Lines& lines) {
   int widest = 0;
-  for (const std::string& line : lines) widest = std::max(widest, WidthOf(line, settings.tabCount));
+  for (const std::string& line : lines) widest = std::max(widest, ModelWidth(line, settings.tabCount));
   return widest;
 }
 
@@ -129,7 +97,7 @@ class Program {
     for (LineNode* line = document.firstLine; line != nullptr; previous = line, line = line->next, ++count) {
       Require(line->prev == previous, "links");
       Require(std::strlen(line->text) == line->byteLength, "byteLength");
-      Require(line->charCount == CharsIn(std::string(line->text, line->byteLength)), "charCount");
+      Require(line->charCount == ModelChars(std::string(line->text, line->byteLength)), "charCount");
     }
     Require(document.lastLine == previous, "lastLine");
     Require(document.lineCount == count, "lineCount");
@@ -155,7 +123,7 @@ class Program {
     LineNode* node = Nth(k);
     const std::string bytes = Bytes();
     const auto len = static_cast<uint32_t>(bytes.size());
-    const int chars = CharsIn(line);
+    const int chars = ModelChars(line);
     switch (Next() % 11) {
       case 0: {
         uint32_t used = Next() % 2 ? len : 0;
@@ -170,7 +138,7 @@ class Program {
       case 2: {
         int col = Pick(chars + 1);
         Require(InsertChars(node, col, bytes.data(), len, k, g) == 1, "InsertChars");
-        line.insert(ByteOfChar(line, col), bytes);
+        line.insert(ModelCharBytes(line, col), bytes);
         break;
       }
       case 3: {
@@ -178,7 +146,7 @@ class Program {
         int b = Pick(chars + 1);
         int ok = DeleteChars(node, a, b, k, g);
         Require(ok == (a < b ? 1 : 0), "DeleteChars");
-        if (ok) line.erase(ByteOfChar(line, a), ByteOfChar(line, b) - ByteOfChar(line, a));
+        if (ok) line.erase(ModelCharBytes(line, a), ModelCharBytes(line, b) - ModelCharBytes(line, a));
         break;
       }
       case 4: {
@@ -198,7 +166,7 @@ class Program {
       case 6: {
         int col = Pick(chars + 1);
         Require(SplitAtChar(node, col, k, g) == 1, "SplitAtChar");
-        size_t at = ByteOfChar(line, col);
+        size_t at = ModelCharBytes(line, col);
         std::string tail = line.substr(at);
         line.erase(at);
         model_.insert(model_.begin() + k + 1, tail);
@@ -214,14 +182,14 @@ class Program {
       case 8: {
         int k2 = k + Pick(std::min(n - k, 4));
         int c1 = Pick(chars + 1);
-        int c2 = Pick(CharsIn(model_[k2]) + 1);
+        int c2 = Pick(ModelChars(model_[k2]) + 1);
         LineNode* result = DeleteRange(node, c1, k, c2, k2, k, g);
         if (k2 == k && c1 >= c2) {
           Require(result == nullptr, "DeleteRange refuses an empty range");
           break;
         }
         Require(result != nullptr, "DeleteRange");
-        std::string joined = line.substr(0, ByteOfChar(line, c1)) + model_[k2].substr(ByteOfChar(model_[k2], c2));
+        std::string joined = line.substr(0, ModelCharBytes(line, c1)) + model_[k2].substr(ModelCharBytes(model_[k2], c2));
         model_.erase(model_.begin() + k + 1, model_.begin() + k2 + 1);
         model_[k] = joined;
         Require(result == Nth(k), "DeleteRange result holds the start");
@@ -231,12 +199,12 @@ class Program {
         int col = Pick(chars + 1);
         Require(OverwriteChars(node, col, bytes.data(), len, k, g) == 1, "OverwriteChars");
         const size_t before = line.size();
-        while (before - line.size() < bytes.size() && col < CharsIn(line)) {
-          size_t from = ByteOfChar(line, col);
-          line.erase(from, ByteOfChar(line, col + 1) - from);
+        while (before - line.size() < bytes.size() && col < ModelChars(line)) {
+          size_t from = ModelCharBytes(line, col);
+          line.erase(from, ModelCharBytes(line, col + 1) - from);
         }
-        while (bytes.size() + line.size() < before) line.insert(ByteOfChar(line, col), " ");
-        line.insert(ByteOfChar(line, col), bytes);
+        while (bytes.size() + line.size() < before) line.insert(ModelCharBytes(line, col), " ");
+        line.insert(ModelCharBytes(line, col), bytes);
         break;
       }
       default: {

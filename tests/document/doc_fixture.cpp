@@ -6,12 +6,6 @@
 #include "settings/settings.h"
 #include "view/view_state.h"
 
-namespace {
-
-bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
-}  // namespace
-
 void LoadLines(const std::vector<std::string>& lines) {
   ClearUndoLog();
   FreeAllLines();
@@ -47,27 +41,7 @@ LineNode* NthLine(int lineNo) {
   return line;
 }
 
-int ModelChars(const std::string& text) {
-  int count = 0;
-  for (size_t i = 0; i < text.size(); ++count) {
-    i += (IsLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
-  }
-  return count;
-}
 
-int ModelWidth(const std::string& text, int tab) {
-  int w = 0;
-  for (size_t i = 0; i < text.size();) {
-    if (IsLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) {
-      w += 2;
-      i += 2;
-    } else {
-      w = text[i] == '\t' ? (w / tab + 1) * tab : w + 1;
-      i += 1;
-    }
-  }
-  return w;
-}
 
 void ExpectConsistent() {
   ASSERT_NE(document.firstLine, nullptr);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/document.h"
+#include "tests/support/sjis_model.h"
 
 // Replaces the document by these lines (at least one), with an empty undo log,
 // no view caret and tab width 4. widestLine is made exact.
@@ -15,9 +16,6 @@ void LoadLines(const std::vector<std::string>& lines);
 std::vector<std::string> DocLines();
 // The line with this number, walked from the first line.
 LineNode* NthLine(int lineNo);
-// Columns of a text counted independently of the code under test.
-int ModelWidth(const std::string& text, int tab);
-int ModelChars(const std::string& text);
 // Links, counts and widestLine against the lines actually in the list.
 void ExpectConsistent();
 

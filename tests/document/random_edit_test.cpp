@@ -15,15 +15,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
-size_t ByteOfChar(const std::string& text, int col) {
-  size_t i = 0;
-  for (int c = 0; c < col && i < text.size(); ++c) {
-    i += (IsLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
-  }
-  return i;
-}
 
 int MaxWidth(const Lines& lines) {
   int widest = 0;
@@ -110,7 +101,7 @@ class RandomEdits {
       case 2: {
         int col = Pick(Chars(k) + 1);
         ASSERT_EQ(InsertChars(node, col, bytes.data(), len, k, g), 1);
-        line.insert(ByteOfChar(line, col), bytes);
+        line.insert(ModelCharBytes(line, col), bytes);
         break;
       }
       case 3: {
@@ -118,8 +109,8 @@ class RandomEdits {
         int a = Pick(Chars(k));
         int b = a + 1 + Pick(Chars(k) - a);
         ASSERT_EQ(DeleteChars(node, a, b, k, g), 1);
-        size_t from = ByteOfChar(line, a);
-        line.erase(from, ByteOfChar(line, b) - from);
+        size_t from = ModelCharBytes(line, a);
+        line.erase(from, ModelCharBytes(line, b) - from);
         break;
       }
       case 4: {
@@ -139,7 +130,7 @@ class RandomEdits {
       case 6: {
         int col = Pick(Chars(k) + 1);
         ASSERT_EQ(SplitAtChar(node, col, k, g), 1);
-        size_t at = ByteOfChar(line, col);
+        size_t at = ModelCharBytes(line, col);
         std::string tail = line.substr(at);
         line.erase(at);
         model_.insert(model_.begin() + k + 1, tail);
@@ -157,7 +148,7 @@ class RandomEdits {
         int c2 = Pick(Chars(k2) + 1);
         if (k2 == k && c1 >= c2) return;
         ASSERT_NE(DeleteRange(node, c1, k, c2, k2, k, g), nullptr);
-        std::string joined = line.substr(0, ByteOfChar(line, c1)) + model_[k2].substr(ByteOfChar(model_[k2], c2));
+        std::string joined = line.substr(0, ModelCharBytes(line, c1)) + model_[k2].substr(ModelCharBytes(model_[k2], c2));
         model_.erase(model_.begin() + k + 1, model_.begin() + k2 + 1);
         model_[k] = joined;
         break;
@@ -167,11 +158,11 @@ class RandomEdits {
         ASSERT_EQ(OverwriteChars(node, col, bytes.data(), len, k, g), 1);
         const size_t before = line.size();
         while (before - line.size() < bytes.size() && col < ModelChars(line)) {
-          size_t from = ByteOfChar(line, col);
-          line.erase(from, ByteOfChar(line, col + 1) - from);
+          size_t from = ModelCharBytes(line, col);
+          line.erase(from, ModelCharBytes(line, col + 1) - from);
         }
-        while (bytes.size() + line.size() < before) line.insert(ByteOfChar(line, col), " ");
-        line.insert(ByteOfChar(line, col), bytes);
+        while (bytes.size() + line.size() < before) line.insert(ModelCharBytes(line, col), " ");
+        line.insert(ModelCharBytes(line, col), bytes);
         break;
       }
       default: {

@@ -13,13 +13,13 @@
 #include "files/fast_block_scan.h"
 #include "files/text_file.h"
 #include "settings/settings.h"
+#include "tests/support/sjis_model.h"
 #include "textfile_fixture.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 // The lines of a file: CR LF, LF and CR each end one; NUL reads as a space.
 Lines ModelLines(const std::string& file) {
@@ -36,25 +36,7 @@ Lines ModelLines(const std::string& file) {
   return lines;
 }
 
-int ModelChars(const std::string& text) {
-  int count = 0;
-  for (size_t i = 0; i < text.size(); ++count) i += IsLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
-  return count;
-}
 
-int ModelWidth(const std::string& text, int tab) {
-  int w = 0;
-  for (size_t i = 0; i < text.size();) {
-    if (IsLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) {
-      w += 2;
-      i += 2;
-    } else {
-      w = text[i] == '\t' ? (w / tab + 1) * tab : w + 1;
-      ++i;
-    }
-  }
-  return w;
-}
 
 }  // namespace
 
@@ -88,7 +70,7 @@ TEST(BlockScan, MachineScanAgreesWithThePortableOne) {
       ASSERT_EQ(fast.lead, portable.lead) << value << " at " << at;
       ASSERT_EQ(fast.ends, portable.ends) << value << " at " << at;
       ASSERT_EQ(fast.tabs, portable.tabs) << value << " at " << at;
-      ASSERT_EQ((portable.lead >> at) & 1, IsLead(static_cast<unsigned char>(value)) ? 1u : 0u);
+      ASSERT_EQ((portable.lead >> at) & 1, ModelIsLead(static_cast<unsigned char>(value)) ? 1u : 0u);
       ASSERT_EQ((portable.ends >> at) & 1, value == 0 || value == '\r' || value == '\n' ? 1u : 0u);
       ASSERT_EQ((portable.tabs >> at) & 1, value == '\t' ? 1u : 0u);
     }
