@@ -111,7 +111,7 @@ LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (HandleTextMessage(window, *state, message, wParam, lParam, &result)) {
     return result;
   }
-  if (HandleControlLifetime(window, message, wParam, lParam, &result)) {
+  if (HandleCommonControlMessage(window, message, wParam, lParam, &result)) {
     return result;
   }
   switch (message) {
@@ -178,9 +178,6 @@ LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_KILLFOCUS:
       state->pushed = false;
-      MirrorControl(window);
-      return 0;
-    case WM_ENABLE:
       MirrorControl(window);
       return 0;
     default:

@@ -263,7 +263,7 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(window, message, wParam, lParam);
   }
   LRESULT result = 0;
-  if (HandleControlLifetime(window, message, wParam, lParam, &result)) {
+  if (HandleCommonControlMessage(window, message, wParam, lParam, &result)) {
     return result;
   }
   switch (message) {
@@ -360,9 +360,6 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS:
       state->pendingLead = -1;
       NotifyParent(window, EN_KILLFOCUS);
-      return 0;
-    case WM_ENABLE:
-      MirrorControl(window);
       return 0;
     default:
       break;

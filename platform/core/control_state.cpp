@@ -39,7 +39,7 @@ ControlState& AddControlState(HWND window) { return States()[window]; }
 
 void RemoveControlState(HWND window) { States().erase(window); }
 
-bool HandleControlLifetime(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+bool HandleCommonControlMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   switch (message) {
     case WM_CREATE:
       TheUiBackend().ControlCreated(window);
@@ -49,6 +49,10 @@ bool HandleControlLifetime(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       TheUiBackend().ControlDestroyed(window);
       RemoveControlState(window);
       *result = DefWindowProcA(window, message, wParam, lParam);
+      return true;
+    case WM_ENABLE:
+      MirrorControl(window);
+      *result = 0;
       return true;
     default:
       return false;

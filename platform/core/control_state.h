@@ -26,9 +26,10 @@ struct ControlState {
 ControlState* FindControlState(HWND window);
 ControlState& AddControlState(HWND window);
 void RemoveControlState(HWND window);
-// The creation and final destruction every standard control handles alike: tells
-// the backend and drops the state. true when message was one of them.
-bool HandleControlLifetime(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+// The messages every standard control handles alike: creation and final
+// destruction (the backend is told, the state dropped) and a change of the
+// enabled state. true when message was one of them.
+bool HandleCommonControlMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
 // Registers "BUTTON", "EDIT", "STATIC" and the dialog class once.
 void RegisterStandardControls();

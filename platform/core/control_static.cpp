@@ -50,7 +50,7 @@ LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (state->kind != ControlKind::kIcon && HandleTextMessage(window, *state, message, wParam, lParam, &result)) {
     return result;
   }
-  if (HandleControlLifetime(window, message, wParam, lParam, &result)) {
+  if (HandleCommonControlMessage(window, message, wParam, lParam, &result)) {
     return result;
   }
   switch (message) {
@@ -73,9 +73,6 @@ LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         MirrorControl(window);
         return reinterpret_cast<LRESULT>(previous);
       }
-      return 0;
-    case WM_ENABLE:
-      MirrorControl(window);
       return 0;
     default:
       break;
