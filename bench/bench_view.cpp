@@ -159,6 +159,31 @@ void BM_TypeCharacter(benchmark::State& state) {
 }
 BENCHMARK(BM_TypeCharacter)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// One typed character with its repaint at the end of a 10 MB line: the window
+// shows the line's last columns, far from its start.
+void BM_TypeAtEndOfLongLine(benchmark::State& state) {
+  HWND view = TheView();
+  std::mt19937 rng(11);
+  std::string text;
+  while (text.size() < kLongLineBytes) text += MakeLine(rng);
+  BuildLines(1, &text);
+  SendMessageA(view, VM_RESETVIEW, 0, 0);
+  FitTextArea(view);
+  SendMessageA(view, WM_KEYDOWN, VK_END, 1);
+  Repaint(view);
+  for (auto _ : state) {
+    SendMessageA(view, WM_CHAR, 'x', 1);
+    state.PauseTiming();
+    SendMessageA(view, WM_COMMAND, IDM_EDIT_UNDO, 0);
+    ClearDrawing(view);
+    state.ResumeTiming();
+  }
+  state.counters["line bytes"] = static_cast<double>(document.firstLine->byteLength);
+  state.counters["left column"] = viewState.leftColumn;
+  ClearUndoLog();
+}
+BENCHMARK(BM_TypeAtEndOfLongLine)->Unit(benchmark::kMicrosecond);
+
 // The view's own share of typing: the caret one character right and back, with
 // its scrolling and repaint, at column 40 of the same two lines.
 void BM_CaretRightAndBack(benchmark::State& state) {
