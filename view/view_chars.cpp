@@ -2,6 +2,7 @@
 // Ctrl+Enter and Esc.
 #include <algorithm>
 
+#include "view/line_places.h"
 #include "view/view_internal.h"
 #include "view/view_typing.h"
 
@@ -212,10 +213,16 @@ void TypeText(HWND view, const char* bytes, uint32_t len) {
   LineNode* line = viewState.caretLine;
   int g = NextEditGroup();
   int before = line->charCount;
-  if (viewState.overwrite)
+  if (viewState.overwrite) {
     OverwriteChars(line, viewState.caretCol, bytes, len, viewState.caretLineNo, g);
-  else
-    InsertChars(line, viewState.caretCol, bytes, len, viewState.caretLineNo, g);
+  } else if (viewState.caretCol >= 0 && viewState.caretCol <= line->charCount) {
+    // The caret's byte comes from the places known on the line, so a long line
+    // is not walked from its start; those before the caret stay known.
+    const char* oldText = line->text;
+    const uint32_t oldLength = line->byteLength;
+    const uint32_t at = PlaceOfChar(line, viewState.caretCol).byte;
+    if (InsertBytes(line, at, bytes, len, viewState.caretLineNo, g)) KeepPlacesBefore(line, oldText, oldLength, at);
+  }
   // Overwriting keeps the count; inserting adds the characters typed.
   int typed = viewState.overwrite ? CountChars(bytes, len) : std::max(line->charCount - before, 0);
   viewState.caretCol = std::min(viewState.caretCol + std::max(typed, 1), line->charCount);

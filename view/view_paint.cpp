@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "view/line_places.h"
 #include "view/view_internal.h"
 
 namespace {
@@ -19,7 +20,7 @@ void SelectionColours(HDC dc, bool on) {
   }
 }
 
-// One line drawn in runs. Characters wholly left of the window are stepped over
+// One line drawn in runs. Characters wholly left of the window are passed over
 // and drawing stops at clipRight: what falls outside is clipped anyway, and a
 // very long line then costs only what lies up to the right edge.
 class LineDrawer {
@@ -28,11 +29,23 @@ class LineDrawer {
       : dc_(dc), x_(x), y_(y), cw_(cw), lh_(lh), extra_(extra), clipRight_(clipRight) {}
 
   void Draw(const LineNode* line, int selected, int selStart, int selEnd) {
-    const char* p = line->text;
-    runStart_ = p;
-    int col = 0;
-    int i = 0;
     bool edges = selStart != selEnd;
+    // The characters wholly left of the window are passed over in one walk to
+    // the first one that shows, taking the selection edges among them in turn.
+    ColumnPlace start = kLineStart;
+    if (x_ < 0 && clipRight_ > 0) start = PlaceAtColumn(line, -static_cast<int64_t>(x_) / cw_);
+    if (edges) {
+      for (int edge : {std::min(selStart, selEnd), std::max(selStart, selEnd)}) {
+        if (edge < 0 || edge >= start.charIndex) continue;
+        selected = edge == selStart;
+        SelectionColours(dc_, selected);
+      }
+    }
+    x_ = static_cast<int>(x_ + start.column * cw_);
+    const char* p = line->text + start.byte;
+    runStart_ = p;
+    int col = static_cast<int>(start.column);
+    int i = start.charIndex;
     for (; i < line->charCount; ++i) {
       if (edges && (i == selStart || i == selEnd)) {
         Flush(p);

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "view/line_places.h"
 #include "view/view_internal.h"
 
 LRESULT OnResetView(HWND view) {
   if (!document.firstLine) return 0;
+  // The old document's lines may be gone, their memory given to the new ones.
+  ForgetLinePlaces();
   viewState.topLine = viewState.caretLine = document.firstLine;
   viewState.caretCol = viewState.anchorCol = 0;
   viewState.caretLineNo = viewState.anchorLineNo = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "view/line_places.h"
 #include "view/view_internal.h"
 
 namespace {
@@ -32,6 +33,20 @@ void FitRecord(HWND view, int bar) {
   int position = vertical ? viewState.topLineNo : viewState.leftColumn;
   if (position > largest) ScrollViewBy(view, bar, static_cast<int>(largest - position));
   PassScrollInfo(view, bar, SIF_RANGE | SIF_PAGE | SIF_POS);
+}
+
+// Display columns as DisplayWidth gives them, at most INT32_MAX.
+int ColumnsOf(const ColumnPlace& place) {
+  return static_cast<int>(std::min<int64_t>(place.column, INT32_MAX));
+}
+
+// CharCodeAt for the character at a place of the line.
+unsigned short CodeAt(const LineNode* line, const ColumnPlace& place) {
+  if (place.charIndex < 0 || place.charIndex >= line->charCount || !line->text) return 0;
+  const char* p = line->text + place.byte;
+  unsigned short code = static_cast<unsigned char>(p[0]);
+  if (IsDoubleByteAt(p)) code |= static_cast<unsigned short>(static_cast<unsigned char>(p[1]) << 8);
+  return code;
 }
 
 }  // namespace
@@ -94,7 +109,6 @@ LRESULT OnScroll(HWND view, int bar, WPARAM wParam) {
 LRESULT OnScrollCaret(HWND view, WPARAM beforeParam, LPARAM afterParam) {
   if (!EnsureViewLines(view)) return 0;
   LineNode* caretLine = viewState.caretLine;
-  const char* text = caretLine->text;
   const int caretCol = viewState.caretCol;
   // Counts from outside are clamped to the line before any arithmetic.
   int64_t before = std::clamp<int64_t>(static_cast<intptr_t>(beforeParam), 0, caretCol);
@@ -103,16 +117,20 @@ LRESULT OnScrollCaret(HWND view, WPARAM beforeParam, LPARAM afterParam) {
   int oldLeft = viewState.leftColumn;
   int oldTop = viewState.topLineNo;
 
-  int x = DisplayWidth(text, caretCol);
-  int need = before == 0 ? x : DisplayWidth(text, static_cast<int>(caretCol - before));
+  // One walk to the caret, from the places already known on its line; the
+  // other positions are the caret's own or near it.
+  const ColumnPlace caret = PlaceOfChar(caretLine, caretCol);
+  int x = ColumnsOf(caret);
+  int need = before == 0 ? x : ColumnsOf(PlaceOfChar(caretLine, static_cast<int>(caretCol - before)));
   if (viewState.leftColumn > need) {
     viewState.leftColumn = need;
     PassScrollInfo(view, SB_HORZ, SIF_POS);
   }
   int lastIndex = static_cast<int>(after > 0 ? caretCol + after - 1 : caretCol);
-  int right = after <= 1 ? x : DisplayWidth(text, lastIndex);
-  viewState.codeUnderCaret = CharCodeAt(caretLine, caretCol);
-  int w = (CharCodeAt(caretLine, lastIndex) >> 8) ? 2 : 1;
+  const ColumnPlace last = after <= 1 ? caret : PlaceOfChar(caretLine, lastIndex);
+  int right = ColumnsOf(last);
+  viewState.codeUnderCaret = CodeAt(caretLine, caret);
+  int w = (CodeAt(caretLine, last) >> 8) ? 2 : 1;
   if (right > static_cast<int64_t>(viewState.leftColumn) + viewState.pageCols - w) {
     viewState.leftColumn = right + w - viewState.pageCols;
     PassScrollInfo(view, SB_HORZ, SIF_POS);

@@ -1,0 +1,136 @@
+#include "view/line_places.h"
+
+#include <cstring>
+
+#include "document/fast_tab_width.h"
+#include "document/sjis_text.h"
+#include "document/undo_log.h"
+
+namespace {
+
+// Short lines are walked from their start: nothing to gain, nothing to go stale.
+constexpr uint32_t kRememberedLineBytes = 4096;
+
+// Questions by character (the caret) and by column (the painter's left edge)
+// each keep their own place, so neither pushes the other's away.
+enum PlaceSlot { BY_CHAR = 0, BY_COLUMN = 1, SLOT_COUNT = 2 };
+
+struct LineEntry {
+  const LineNode* line = nullptr;
+  const char* text = nullptr;
+  uint32_t byteLength = 0;
+  int charCount = 0;
+  int tab = 0;
+  const UndoRecord* undoTop = nullptr;
+  const UndoRecord* redoTop = nullptr;
+  uint32_t usable = 0;  // bytes before the first NUL, where the text functions stop
+  bool known[SLOT_COUNT] = {};
+  ColumnPlace place[SLOT_COUNT] = {};
+  unsigned lastUse = 0;
+};
+
+constexpr int kEntries = 4;
+LineEntry entries[kEntries];
+unsigned useClock = 0;
+
+bool Matches(const LineEntry& e, const LineNode* line, int tab) {
+  return e.line == line && e.text == line->text && e.byteLength == line->byteLength &&
+         e.charCount == line->charCount && e.tab == tab && e.undoTop == undoLog.undoTop && e.redoTop == undoLog.redoTop;
+}
+
+void Key(LineEntry& e, const LineNode* line, int tab, uint32_t usable) {
+  e.line = line;
+  e.text = line->text;
+  e.byteLength = line->byteLength;
+  e.charCount = line->charCount;
+  e.tab = tab;
+  e.undoTop = undoLog.undoTop;
+  e.redoTop = undoLog.redoTop;
+  e.usable = usable;
+}
+
+// The line's entry, made afresh (the least recently used one) when it has none.
+LineEntry& EntryFor(const LineNode* line, int tab) {
+  LineEntry* oldest = &entries[0];
+  for (LineEntry& e : entries) {
+    if (Matches(e, line, tab)) {
+      e.lastUse = ++useClock;
+      return e;
+    }
+    if (e.lastUse < oldest->lastUse) oldest = &e;
+  }
+  *oldest = LineEntry{};
+  Key(*oldest, line, tab, static_cast<uint32_t>(strnlen(line->text, line->byteLength)));
+  oldest->lastUse = ++useClock;
+  return *oldest;
+}
+
+// The known place nearest before the target, by character or by column.
+ColumnPlace StartFor(const LineEntry& e, bool byChar, int64_t target) {
+  ColumnPlace best = kLineStart;
+  for (int s = 0; s < SLOT_COUNT; ++s) {
+    if (!e.known[s]) continue;
+    const ColumnPlace& p = e.place[s];
+    const int64_t at = byChar ? p.charIndex : p.column;
+    const int64_t bestAt = byChar ? best.charIndex : best.column;
+    if (at <= target && at > bestAt) best = p;
+  }
+  return best;
+}
+
+bool Walkable(const LineNode* line) { return line != nullptr && line->text != nullptr; }
+
+}  // namespace
+
+ColumnPlace PlaceOfChar(const LineNode* line, int charIndex) {
+  if (!Walkable(line) || charIndex <= 0) return kLineStart;
+  const int tab = CurrentTabWidth();
+  if (line->byteLength < kRememberedLineBytes) {
+    const auto usable = static_cast<uint32_t>(strnlen(line->text, line->byteLength));
+    return WalkToChar(line->text, usable, kLineStart, charIndex, tab);
+  }
+  LineEntry& e = EntryFor(line, tab);
+  ColumnPlace place = WalkToChar(line->text, e.usable, StartFor(e, true, charIndex), charIndex, tab);
+  e.place[BY_CHAR] = place;
+  e.known[BY_CHAR] = true;
+  return place;
+}
+
+ColumnPlace PlaceAtColumn(const LineNode* line, int64_t column) {
+  if (!Walkable(line) || column <= 0) return kLineStart;
+  const int tab = CurrentTabWidth();
+  if (line->byteLength < kRememberedLineBytes) {
+    const auto usable = static_cast<uint32_t>(strnlen(line->text, line->byteLength));
+    return WalkToColumn(line->text, usable, kLineStart, column, tab);
+  }
+  LineEntry& e = EntryFor(line, tab);
+  ColumnPlace place = WalkToColumn(line->text, e.usable, StartFor(e, false, column), column, tab);
+  e.place[BY_COLUMN] = place;
+  e.known[BY_COLUMN] = true;
+  return place;
+}
+
+void ForgetLinePlaces() {
+  for (LineEntry& e : entries) e = LineEntry{};
+}
+
+void KeepPlacesBefore(const LineNode* line, const char* oldText, uint32_t oldLength, uint32_t at) {
+  if (!Walkable(line) || line->byteLength < oldLength || at > oldLength) return;
+  const int tab = CurrentTabWidth();
+  for (LineEntry& e : entries) {
+    if (e.line != line || e.text != oldText || e.byteLength != oldLength || e.tab != tab) continue;
+    // A lone lead byte just before `at` may have become a pair with what came.
+    const bool leadBefore = at > 0 && LeadBytes()[static_cast<unsigned char>(line->text[at - 1])];
+    for (int s = 0; s < SLOT_COUNT; ++s) {
+      const ColumnPlace& p = e.place[s];
+      if (p.byte > at || (p.byte == at && leadBefore)) e.known[s] = false;
+    }
+    // The bytes before `at` hold no NUL (places lie before the first one).
+    const uint32_t inserted = line->byteLength - oldLength;
+    uint32_t usable = line->byteLength;
+    if (e.usable != oldLength || std::memchr(line->text + at, '\0', inserted) != nullptr)
+      usable = at + static_cast<uint32_t>(strnlen(line->text + at, line->byteLength - at));
+    Key(e, line, tab, usable);
+    return;
+  }
+}
