@@ -1,6 +1,7 @@
 // WM_KEYDOWN: caret movement and selection by keys, and the Insert key.
 #include <algorithm>
 
+#include "view/line_places.h"
 #include "view/view_internal.h"
 #include "view/word_class.h"
 
@@ -56,7 +57,7 @@ void PageMove(HWND view, int code, int step) {
     else
       break;
   }
-  viewState.caretCol = CharAtDisplayColumn(viewState.caretLine->text, column);
+  viewState.caretCol = PlaceAtColumn(viewState.caretLine, column).charIndex;
 }
 
 }  // namespace
@@ -130,11 +131,11 @@ LRESULT OnKeyDown(HWND view, WPARAM key) {
       break;
     case VK_UP:
       if (line->prev) MoveToPreviousLine();
-      viewState.caretCol = CharAtDisplayColumn(line->text, viewState.desiredColumn);
+      viewState.caretCol = PlaceAtColumn(line, viewState.desiredColumn).charIndex;
       break;
     case VK_DOWN:
       if (line->next) MoveToNextLine();
-      viewState.caretCol = CharAtDisplayColumn(line->text, viewState.desiredColumn);
+      viewState.caretCol = PlaceAtColumn(line, viewState.desiredColumn).charIndex;
       break;
   }
 

@@ -1,4 +1,8 @@
 // Creation, destruction, resizing and focus of the view.
+#include <algorithm>
+#include <cstdint>
+
+#include "view/line_places.h"
 #include "view/view_internal.h"
 
 LRESULT OnCreate(HWND view) {
@@ -40,8 +44,8 @@ LRESULT OnSize(HWND view, LPARAM lParam) {
   SendMessageA(view, VM_FITSCROLL, 0, 0);
   if (GetFocus() == view) {
     if (viewState.caretLine) {
-      viewState.caretScreenCol =
-          DisplayWidth(viewState.caretLine->text, viewState.caretCol) - viewState.leftColumn;
+      const int64_t column = PlaceOfChar(viewState.caretLine, viewState.caretCol).column;
+      viewState.caretScreenCol = static_cast<int>(std::min<int64_t>(column, INT32_MAX)) - viewState.leftColumn;
       viewState.caretScreenRow = viewState.caretLineNo - viewState.topLineNo;
     } else {
       viewState.caretScreenCol = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "view/line_places.h"
 #include "view/view_internal.h"
 #include "view/word_class.h"
 
@@ -130,8 +131,7 @@ LRESULT OnCaretFromPoint(HWND view, WPARAM extend, LPARAM point) {
   viewState.caretLineNo = static_cast<int>(std::min<int64_t>(
       static_cast<int64_t>(viewState.topLineNo) + viewState.caretScreenRow, LastLineNo()));
   int64_t column = static_cast<int64_t>(viewState.caretScreenCol) + viewState.leftColumn;
-  viewState.caretCol =
-      CharAtDisplayColumn(viewState.caretLine->text, static_cast<int>(std::min<int64_t>(column, INT32_MAX)));
+  viewState.caretCol = PlaceAtColumn(viewState.caretLine, std::min<int64_t>(column, INT32_MAX)).charIndex;
   if (viewState.anchorLineNo > LastLineNo()) {
     viewState.anchorLineNo = LastLineNo();
     viewState.anchorCol = AnchorColOnItsLine(viewState.anchorCol);

@@ -160,6 +160,12 @@ TEST_F(LongLineTest, TypingAtTheEndPaintsAndPlacesTheCaretAsAFreshRepaint) {
          });
        }},
       {"a letter at tab width 8", [&] { Char('w'); }},
+      {"a click in the middle of the row", [&] { scenario->Click(viewWindow, X(37), Y(viewState.caretScreenRow)); }},
+      {"Up and Down back to the wanted column", [&] {
+         Key(VK_UP);
+         Key(VK_DOWN);
+         EXPECT_EQ(viewState.caretCol, CharAtDisplayColumn(viewState.caretLine->text, viewState.desiredColumn));
+       }},
   };
   for (const Step& step : steps) {
     scenario->ClearDrawing(viewWindow);
