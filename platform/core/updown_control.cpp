@@ -72,11 +72,13 @@ bool BuddyNumber(const UpDown& state, int* value) {
 
 void ShowInBuddy(HWND window, const UpDown& state) {
   if (!(Style(window) & UDS_SETBUDDYINT) || state.buddy == nullptr || !IsWindow(state.buddy)) return;
-  std::string text = std::to_string(state.pos < 0 ? -static_cast<long long>(state.pos) : state.pos);
-  if (!(Style(window) & UDS_NOTHOUSANDS)) {
-    for (int at = static_cast<int>(text.size()) - 3; at > 0; at -= 3) text.insert(static_cast<size_t>(at), ",");
+  const std::string digits = std::to_string(state.pos < 0 ? -static_cast<long long>(state.pos) : state.pos);
+  const bool groups = !(Style(window) & UDS_NOTHOUSANDS);
+  std::string text = state.pos < 0 ? "-" : "";
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (groups && i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
   }
-  if (state.pos < 0) text.insert(0, "-");
   SetWindowTextA(state.buddy, text.c_str());
 }
 

@@ -62,10 +62,15 @@ TEST(DesktopScrolling, WheelPageAreaAndThumbMoveTheTopLine) {
           }),
           Do([&] {
             note();
-            std::string facts = std::to_string(info.nPage) + " " + std::to_string(info.nMax) + " " +
-                                (VerticalBar()->isVisible() ? "shown" : "hidden") + " " +
-                                std::to_string(QApplication::wheelScrollLines());
-            for (int position : positions) facts += " " + std::to_string(position);
+            std::string facts = std::to_string(info.nPage);
+            facts += " ";
+            facts += std::to_string(info.nMax);
+            facts += VerticalBar()->isVisible() ? " shown " : " hidden ";
+            facts += std::to_string(QApplication::wheelScrollLines());
+            for (int position : positions) {
+              facts += ' ';
+              facts += std::to_string(position);
+            }
             WriteBytes(home + "/positions.txt", facts);
             CloseMainWindow();
           }),

@@ -27,7 +27,7 @@ class RecentMenu : public ProgramTest {
 TEST_F(RecentMenu, SixFilesOpenedListTheLastFiveAndAGoneOneIsDropped) {
   Start();
   std::vector<std::string> paths;
-  for (int i = 0; i < 6; ++i) paths.push_back(WriteFile("f" + std::to_string(i) + ".txt", "x"));
+  for (char i = '0'; i < '6'; ++i) paths.push_back(WriteFile(std::string("f") + i + ".txt", "x"));
   for (const std::string& path : paths) Open(path);
   EXPECT_EQ(Listed(), (std::vector<std::string>{paths[5], paths[4], paths[3], paths[2], paths[1]}));
 
