@@ -89,6 +89,15 @@
 #define IDS_RECENT_NONE 24
 // A file name from the file system that has no Shift-JIS form.
 #define IDS_NAME_NOT_CP932 30
+// Problems with the tools file and with starting a tool.
+#define IDS_TOOL_NO_FOLDER 31
+#define IDS_TOOL_CANNOT_START 32
+#define IDS_TOOLS_FILE_PROBLEMS 33
+#define IDS_TOOL_VALUE_TOO_LONG 34
+#define IDS_TOOL_NO_MENU 35
+#define IDS_TOOL_POSITION_OUT 36
+#define IDS_TOOL_SHORTCUT_CLASH 37
+#define IDS_TOOL_SHORTCUT_UNREADABLE 38
 // Tool bar button texts, one per entry of the customize list
 #define IDS_BUTTON_FIRST 50
 #define IDS_BUTTON_NEW 50

@@ -17,9 +17,9 @@ void ReportStartFailure(HWND owner, const std::string& program, const char* fold
   DWORD error = GetLastError();
   std::string text;
   if (error == ERROR_DIRECTORY && folder != nullptr) {
-    text = ToolMessage("ツールの作業フォルダーがありません。") + "\n" + folder;
+    text = ToolMessage(IDS_TOOL_NO_FOLDER) + "\n" + folder;
   } else {
-    text = ToolMessage("ツールを起動できませんでした。") + "\n" + program;
+    text = ToolMessage(IDS_TOOL_CANNOT_START) + "\n" + program;
   }
   MessageBoxA(owner, text.c_str(), "ruvo", MB_OK | MB_ICONERROR);
 }

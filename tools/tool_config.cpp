@@ -66,7 +66,7 @@ class Problems {
   }
   void Show(HWND owner, const char* iniPath) const {
     if (lines_.empty()) return;
-    std::string text = ToolMessage("ツール設定ファイルの一部を使えませんでした。") + "\n" + iniPath + "\n\n" + lines_;
+    std::string text = ToolMessage(IDS_TOOLS_FILE_PROBLEMS) + "\n" + iniPath + "\n\n" + lines_;
     MessageBoxA(owner, text.c_str(), "ruvo", MB_OK | MB_ICONWARNING);
   }
 
@@ -79,7 +79,7 @@ std::string KeyValue(const char* key, const char* value) { return std::string(ke
 void ReadToolField(const char* iniPath, const char* section, int number, const char* key, char** field,
                    Problems* problems) {
   if (ReadExpanded(iniPath, section, key, field) == ReadResult::kTooLong) {
-    problems->Add(number, std::string(key) + ": " + ToolMessage("値が長すぎるため使いません。"));
+    problems->Add(number, std::string(key) + ": " + ToolMessage(IDS_TOOL_VALUE_TOO_LONG));
   }
 }
 
@@ -235,7 +235,7 @@ HACCEL LoadTools(HWND mainWindow, HACCEL resourceTable) {
     if (menuPosition < 0) {
       // An empty name is a section that is missing or not meant to show.
       if (!givenMenu.empty()) {
-        problems.Add(n, KeyValue("InsMenu", givenMenu.c_str()) + ToolMessage("そのメニューはありません。"));
+        problems.Add(n, KeyValue("InsMenu", givenMenu.c_str()) + ToolMessage(IDS_TOOL_NO_MENU));
       }
       continue;
     }
@@ -244,7 +244,7 @@ HACCEL LoadTools(HWND mainWindow, HACCEL resourceTable) {
     int pos = static_cast<int>(GetPrivateProfileIntA(section, "InsPos", 0, iniPath));
     if (pos < -1 || (pos != -1 && pos >= GetMenuItemCount(popup))) {
       problems.Add(n, KeyValue("InsPos", std::to_string(pos).c_str()) +
-                          ToolMessage("メニューの項目の範囲外です。"));
+                          ToolMessage(IDS_TOOL_POSITION_OUT));
       continue;
     }
     UINT separator = GetPrivateProfileIntA(section, "Separator", 0, iniPath);
@@ -268,10 +268,10 @@ HACCEL LoadTools(HWND mainWindow, HACCEL resourceTable) {
         std::snprintf(itemText, sizeof itemText, "%s\t%s", label, shortcutText);
       } else {
         problems.Add(n, KeyValue("Accelerator", shortcutText) +
-                            ToolMessage("ほかのショートカットキーと重なるため使いません。"));
+                            ToolMessage(IDS_TOOL_SHORTCUT_CLASH));
       }
     } else if (shortcutText[0] != '\0') {
-      problems.Add(n, KeyValue("Accelerator", shortcutText) + ToolMessage("ショートカットキーとして読めません。"));
+      problems.Add(n, KeyValue("Accelerator", shortcutText) + ToolMessage(IDS_TOOL_SHORTCUT_UNREADABLE));
     }
     InsertMenuA(popup, static_cast<UINT>(pos), MF_BYPOSITION | MF_STRING, cmd, itemText);
     if ((separator & 1) && pos != 0) {

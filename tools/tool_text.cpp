@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "platform/core/cp932_convert.h"
+#include "app/shell.h"
+#include "platform/win32.h"
 
 void DropCutLeadByte(char* text) {
   size_t at = 0;
@@ -20,4 +22,8 @@ void DropCutLeadByte(char* text) {
   }
 }
 
-std::string ToolMessage(const char* utf8) { return Utf8ToCp932Lossy(utf8); }
+std::string ToolMessage(unsigned int stringId) {
+  char text[324] = "";
+  LoadStringA(appInstance, stringId, text, sizeof text);
+  return text;
+}

@@ -6,5 +6,5 @@
 // A text cut by a byte-limited copy may end in the lead byte of a double-byte
 // character whose trail byte was lost: that half character is dropped.
 void DropCutLeadByte(char* text);
-// A message text written here in UTF-8, in the program's CP932.
-std::string ToolMessage(const char* utf8);
+// A message text from the string table.
+std::string ToolMessage(unsigned int stringId);
