@@ -198,13 +198,7 @@ class Program {
       case 9: {
         int col = Pick(chars + 1);
         Require(OverwriteChars(node, col, bytes.data(), len, k, g) == 1, "OverwriteChars");
-        const size_t before = line.size();
-        while (before - line.size() < bytes.size() && col < ModelChars(line)) {
-          size_t from = ModelCharBytes(line, col);
-          line.erase(from, ModelCharBytes(line, col + 1) - from);
-        }
-        while (bytes.size() + line.size() < before) line.insert(ModelCharBytes(line, col), " ");
-        line.insert(ModelCharBytes(line, col), bytes);
+        ModelOverwrite(line, col, bytes);
         break;
       }
       default: {

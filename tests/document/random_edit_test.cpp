@@ -156,13 +156,7 @@ class RandomEdits {
       case 9: {
         int col = Pick(Chars(k) + 1);
         ASSERT_EQ(OverwriteChars(node, col, bytes.data(), len, k, g), 1);
-        const size_t before = line.size();
-        while (before - line.size() < bytes.size() && col < ModelChars(line)) {
-          size_t from = ModelCharBytes(line, col);
-          line.erase(from, ModelCharBytes(line, col + 1) - from);
-        }
-        while (bytes.size() + line.size() < before) line.insert(ModelCharBytes(line, col), " ");
-        line.insert(ModelCharBytes(line, col), bytes);
+        ModelOverwrite(line, col, bytes);
         break;
       }
       default: {

@@ -27,6 +27,18 @@ inline int ModelChars(const std::string& text) {
   return count;
 }
 
+// Overwrite typing: whole characters at col are removed until at least as many
+// bytes as written are gone, spaces refill a shortfall, then the bytes go in.
+inline void ModelOverwrite(std::string& line, int col, const std::string& bytes) {
+  const size_t before = line.size();
+  while (before - line.size() < bytes.size() && col < ModelChars(line)) {
+    size_t from = ModelCharBytes(line, col);
+    line.erase(from, ModelCharBytes(line, col + 1) - from);
+  }
+  while (bytes.size() + line.size() < before) line.insert(ModelCharBytes(line, col), 1, ' ');
+  line.insert(ModelCharBytes(line, col), bytes);
+}
+
 inline int ModelWidth(const std::string& text, int tab) {
   int w = 0;
   for (size_t i = 0; i < text.size();) {
