@@ -7,6 +7,15 @@
 
 namespace {
 
+// The window's record, with op added to its drawing log when logging is on.
+HeadlessWindowRecord& Logged(HWND window, const DrawOp& op) {
+  HeadlessWindowRecord& record = RecordOf(window);
+  if (Headless().logDrawing) {
+    record.log.push_back(op);
+  }
+  return record;
+}
+
 RECT Clip(const RECT& a, const RECT& b) { return Intersection(a, b); }
 
 // Takes out of the picture what a new opaque area covers whole.
@@ -50,10 +59,7 @@ class HeadlessWindowBackend : public WindowBackend {
     op.bkMode = run.bkMode;
     op.charExtra = run.charExtra;
     op.clip = run.clip;
-    HeadlessWindowRecord& record = RecordOf(window);
-    if (Headless().logDrawing) {
-      record.log.push_back(op);
-    }
+    HeadlessWindowRecord& record = Logged(window, op);
     RECT bounds = BoundsOf(op);
     if (Empty(Clip(bounds, run.clip))) {
       return;
@@ -70,10 +76,7 @@ class HeadlessWindowBackend : public WindowBackend {
     op.rect = rect;
     op.colour = colour;
     op.clip = clip;
-    HeadlessWindowRecord& record = RecordOf(window);
-    if (Headless().logDrawing) {
-      record.log.push_back(op);
-    }
+    HeadlessWindowRecord& record = Logged(window, op);
     RECT shown = Clip(rect, clip);
     if (Empty(shown)) {
       return;
@@ -91,10 +94,7 @@ class HeadlessWindowBackend : public WindowBackend {
     op.colour = colour;
     op.width = width;
     op.clip = clip;
-    HeadlessWindowRecord& record = RecordOf(window);
-    if (Headless().logDrawing) {
-      record.log.push_back(op);
-    }
+    HeadlessWindowRecord& record = Logged(window, op);
     if (!Empty(Clip(BoundsOf(op), clip))) {
       record.picture.push_back(op);
     }
@@ -106,10 +106,7 @@ class HeadlessWindowBackend : public WindowBackend {
     op.rect = area;
     op.dx = dx;
     op.dy = dy;
-    HeadlessWindowRecord& record = RecordOf(window);
-    if (Headless().logDrawing) {
-      record.log.push_back(op);
-    }
+    HeadlessWindowRecord& record = Logged(window, op);
     std::vector<DrawOp> kept;
     for (DrawOp item : record.picture) {
       RECT bounds = BoundsOf(item);
