@@ -80,34 +80,31 @@ ColumnPlace StartFor(const LineEntry& e, bool byChar, int64_t target) {
 
 bool Walkable(const LineNode* line) { return line != nullptr && line->text != nullptr; }
 
-}  // namespace
-
-ColumnPlace PlaceOfChar(const LineNode* line, int charIndex) {
-  if (!Walkable(line) || charIndex <= 0) return kLineStart;
+// Walks line to target (a character index or a column) with walk, starting from
+// the nearest remembered place on a long line and remembering where it ended.
+template <typename Target, typename Walk>
+ColumnPlace RememberedWalk(const LineNode* line, Target target, PlaceSlot slot, Walk walk) {
+  if (!Walkable(line) || target <= 0) return kLineStart;
   const int tab = CurrentTabWidth();
   if (line->byteLength < kRememberedLineBytes) {
     const auto usable = static_cast<uint32_t>(strnlen(line->text, line->byteLength));
-    return WalkToChar(line->text, usable, kLineStart, charIndex, tab);
+    return walk(line->text, usable, kLineStart, target, tab);
   }
   LineEntry& e = EntryFor(line, tab);
-  ColumnPlace place = WalkToChar(line->text, e.usable, StartFor(e, true, charIndex), charIndex, tab);
-  e.place[BY_CHAR] = place;
-  e.known[BY_CHAR] = true;
+  ColumnPlace place = walk(line->text, e.usable, StartFor(e, slot == BY_CHAR, target), target, tab);
+  e.place[slot] = place;
+  e.known[slot] = true;
   return place;
 }
 
+}  // namespace
+
+ColumnPlace PlaceOfChar(const LineNode* line, int charIndex) {
+  return RememberedWalk(line, charIndex, BY_CHAR, WalkToChar);
+}
+
 ColumnPlace PlaceAtColumn(const LineNode* line, int64_t column) {
-  if (!Walkable(line) || column <= 0) return kLineStart;
-  const int tab = CurrentTabWidth();
-  if (line->byteLength < kRememberedLineBytes) {
-    const auto usable = static_cast<uint32_t>(strnlen(line->text, line->byteLength));
-    return WalkToColumn(line->text, usable, kLineStart, column, tab);
-  }
-  LineEntry& e = EntryFor(line, tab);
-  ColumnPlace place = WalkToColumn(line->text, e.usable, StartFor(e, false, column), column, tab);
-  e.place[BY_COLUMN] = place;
-  e.known[BY_COLUMN] = true;
-  return place;
+  return RememberedWalk(line, column, BY_COLUMN, WalkToColumn);
 }
 
 void ForgetLinePlaces() {
