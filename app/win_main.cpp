@@ -25,6 +25,8 @@ void ReportDamagedStore() {
 
 }  // namespace
 
+const ProgramEntryResources programEntryResources = {{IDI_RUVO, IDI_RUVO_SMALL}, IDS_NAME_NOT_CP932};
+
 int WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
   RegisterWindowClasses(instance);
   appInstance = instance;

@@ -3,15 +3,16 @@
 #include <climits>
 #include <cstring>
 
-#include "app/shell.h"
+#include "files/long_path.h"
+#include "shared/shell_handles.h"
 #include "document/document.h"
 #include "files/document_load.h"
 #include "files/document_state.h"
 #include "files/lifecycle.h"
 #include "files/text_file.h"
 #include "resources/resource.h"
-#include "settings/recent_files.h"
-#include "view/view_messages.h"
+#include "files/recent_files.h"
+#include "shared/view_messages.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-#include "app/shell.h"
+#include "shared/shell_handles.h"
 #include "document/document.h"
 #include "files/document_state.h"
 #include "files/message_text.h"
 #include "files/text_file.h"
 #include "resources/resource.h"
-#include "settings/recent_files.h"
-#include "view/view_messages.h"
+#include "files/recent_files.h"
+#include "shared/view_messages.h"
 
 const char* FileNamePart(const char* path) {
   const char* part = path;

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "app/shell.h"
+#include "shared/shell_handles.h"
 #include "files/message_text.h"
 #include "resources/resource.h"
-#include "settings/settings.h"
+#include "shared/options.h"
 
 char currentPath[DOCUMENT_PATH_SIZE];
 char currentTitle[DOCUMENT_PATH_SIZE];

@@ -1,14 +1,14 @@
 // New, Open, Save and Save As.
 #include "files/lifecycle.h"
 
-#include "app/shell.h"
+#include "shared/shell_handles.h"
 #include "document/document.h"
 #include "files/document_load.h"
 #include "files/document_state.h"
 #include "files/message_text.h"
 #include "files/text_file.h"
 #include "resources/resource.h"
-#include "settings/recent_files.h"
+#include "files/recent_files.h"
 
 namespace {
 

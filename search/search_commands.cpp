@@ -4,8 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "app/shell.h"
-#include "app/toolbar_statusbar.h"
+#include "shared/shell_handles.h"
 #include "document/document.h"
 #include "files/document_state.h"
 #include "resources/resource.h"

@@ -2,7 +2,7 @@
 // selection, and turning their notifications into the view's commands.
 #include <cstring>
 
-#include "app/shell.h"
+#include "shared/shell_handles.h"
 #include "document/document.h"
 #include "resources/resource.h"
 #include "search/search.h"

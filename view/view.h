@@ -3,8 +3,24 @@
 #pragma once
 
 #include "platform/win32_types.h"
-#include "view/view_messages.h"
+#include "shared/view_messages.h"
 #include "view/view_state.h"
+
+// What the view hands on to the layers above it, filled in by the main window
+// before it makes its children. A hook left null does nothing.
+struct ViewHooks {
+  // Shows the caret's 0-based display column and line and the code under it.
+  void (*showCaretPosition)(int column, int lineNo, unsigned short charCode);
+  // IDM_SEARCH_FIND_NEXT, IDM_SEARCH_FIND_PREV and IDM_SEARCH_REPLACE_NEXT.
+  LRESULT (*findNext)(HWND view);
+  LRESULT (*findPrev)(HWND view);
+  LRESULT (*replaceNext)(HWND view);
+};
+
+extern ViewHooks viewHooks;
+
+// Hands the caret's position to the status bar through viewHooks.
+void ShowCaretPosition(int column, int lineNo, unsigned short charCode);
 
 // The window procedure of the "ruvo client" class.
 LRESULT ViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

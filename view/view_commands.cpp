@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "document/clipboard_transfer.h"
-#include "search/search.h"
 #include "view/view_internal.h"
 
 namespace {
@@ -236,9 +235,16 @@ LRESULT OnCommand(HWND view, WPARAM wParam, LPARAM lParam) {
     case IDM_EDIT_DELETE: return DeleteCommand(view);
     case IDM_EDIT_SELECT_ALL: return SelectAllCommand(view);
     case IDM_VIEW_FONT: return FontCommand(view);
-    case IDM_SEARCH_FIND_NEXT: return FindNextCommand(view);
-    case IDM_SEARCH_FIND_PREV: return FindPrevCommand(view);
-    case IDM_SEARCH_REPLACE_NEXT: return ReplaceNextCommand(view);
-    default: return DefWindowProcA(view, WM_COMMAND, wParam, lParam);
+    case IDM_SEARCH_FIND_NEXT:
+      if (viewHooks.findNext != nullptr) return viewHooks.findNext(view);
+      break;
+    case IDM_SEARCH_FIND_PREV:
+      if (viewHooks.findPrev != nullptr) return viewHooks.findPrev(view);
+      break;
+    case IDM_SEARCH_REPLACE_NEXT:
+      if (viewHooks.replaceNext != nullptr) return viewHooks.replaceNext(view);
+      break;
+    default: break;
   }
+  return DefWindowProcA(view, WM_COMMAND, wParam, lParam);
 }

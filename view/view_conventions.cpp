@@ -47,6 +47,12 @@ int EnsureViewLines(HWND view) {
   return 1;
 }
 
+ViewHooks viewHooks = {};
+
+void ShowCaretPosition(int column, int lineNo, unsigned short charCode) {
+  if (viewHooks.showCaretPosition != nullptr) viewHooks.showCaretPosition(column, lineNo, charCode);
+}
+
 void ReportPosition() {
   ShowCaretPosition(viewState.caretScreenCol + viewState.leftColumn,
                     viewState.caretScreenRow + viewState.topLineNo, viewState.codeUnderCaret);

@@ -12,7 +12,6 @@
 #include "platform/fs_names.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_text.h"
-#include "resources/resource.h"
 #include "platform/win32_dialog.h"
 #include "platform/win32_kernel.h"
 #include "platform/win32_menu.h"
@@ -22,7 +21,7 @@ namespace {
 
 void UseProgramIcon() {
   QIcon icon;
-  for (int id : {104, 107}) {
+  for (int id : programEntryResources.iconIds) {
     HANDLE handle = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR);
     if (const IconImage* image = IconFromHandle(static_cast<HICON>(handle))) {
       QPixmap pixmap;
@@ -72,7 +71,7 @@ int RunDesktopProgram(const std::vector<std::string>& arguments) {
   if (!leftOut.empty()) {
     // The program's names are CP932; it says so in its own words and starts without it.
     char text[324] = "";
-    LoadStringA(GetModuleHandleA(nullptr), IDS_NAME_NOT_CP932, text, sizeof text);
+    LoadStringA(GetModuleHandleA(nullptr), programEntryResources.nameNotCp932, text, sizeof text);
     std::string message = ToCp932(QString::fromStdString(leftOut.front())) + "\n" + text;
     MessageBoxA(nullptr, message.c_str(), "ruvo", MB_OK | MB_ICONERROR);
   }

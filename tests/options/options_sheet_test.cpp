@@ -2,7 +2,7 @@
 #include "tests/options/options_fixture.h"
 
 #include "document/document.h"
-#include "view/view_messages.h"
+#include "shared/view_messages.h"
 
 namespace {
 

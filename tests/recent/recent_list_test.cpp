@@ -11,7 +11,7 @@
 #include "platform/core/backend_ui.h"
 #include "platform/win32.h"
 #include "resources/resource.h"
-#include "settings/recent_files.h"
+#include "files/recent_files.h"
 
 namespace {
 

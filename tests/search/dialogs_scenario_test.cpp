@@ -16,7 +16,7 @@
 #include "resources/resource.h"
 #include "search/search.h"
 #include "tests/clipboard/doc_fixture.h"
-#include "view/view_messages.h"
+#include "shared/view_messages.h"
 #include "view/view_state.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "settings/settings.h"
+#include "shared/options.h"
 
 Settings settings = {
     .logFont = {},

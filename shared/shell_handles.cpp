@@ -1,4 +1,4 @@
-#include "app/shell.h"
+#include "shared/shell_handles.h"
 
 HINSTANCE appInstance;
 HWND mainWindow;
