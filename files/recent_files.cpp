@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "shared/shell_handles.h"
-#include "platform/core/ipc_lock.h"
+#include "platform/user_lock.h"
 #include "resources/resource.h"
 
 namespace {

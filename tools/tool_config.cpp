@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/ipc_channel.h"
+#include "platform/message_channel.h"
 #include "resources/resource.h"
 #include "tools/tool_text.h"
 
