@@ -30,10 +30,7 @@ void SetTitleFromPath() {
 void ResetToUnnamedDocument() {
   ClearUndoLog();
   ResetDocument();
-  currentPath[0] = '\0';
-  currentTitle[0] = '\0';
-  modified = 0;
-  readOnly = 0;
+  ResetDocumentState();
   SendMessageA(viewWindow, VM_RESETVIEW, 0, 0);
 }
 

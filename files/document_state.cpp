@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "shared/shell_handles.h"
+#include "document/undo_log.h"
 #include "files/message_text.h"
 #include "resources/resource.h"
 #include "shared/options.h"
@@ -42,6 +43,30 @@ void UpdateCaption() {
   AppendText(caption, sizeof caption, " - ");
   AppendString(caption, sizeof caption, IDS_PROGRAM_NAME);
   SetWindowTextA(mainWindow, caption);
+}
+
+void MarkDocumentModified() {
+  if (modified) return;
+  modified = 1;
+  UpdateCaption();
+}
+
+void ModifiedFromSavedPoint() {
+  modified = IsAtSavedPoint() ? 0 : 1;
+  UpdateCaption();
+}
+
+void MarkDocumentSaved() {
+  modified = 0;
+  UpdateCaption();
+  MarkSaved();
+}
+
+void ResetDocumentState() {
+  currentPath[0] = '\0';
+  currentTitle[0] = '\0';
+  modified = 0;
+  readOnly = 0;
 }
 
 int AskToSave(HWND owner, const char* path) {

@@ -18,12 +18,6 @@ bool MayDiscard(HWND owner) {
   return !modified || AskToSave(owner, currentPath) != IDCANCEL;
 }
 
-void AfterSave() {
-  modified = 0;
-  UpdateCaption();
-  MarkSaved();
-}
-
 }  // namespace
 
 int NewDocument(HWND owner) {
@@ -52,7 +46,7 @@ int SaveDocument(HWND owner) {
     ShowPathMessage(owner, IDS_SAVE_FAILED, currentPath, MB_ICONERROR);
     return 0;
   }
-  AfterSave();
+  MarkDocumentSaved();
   return 1;
 }
 
@@ -63,7 +57,7 @@ int SaveDocumentAs(HWND owner) {
     return 0;
   }
   readOnly = 0;
-  AfterSave();
+  MarkDocumentSaved();
   AddRecentFile(currentPath);
   return 1;
 }

@@ -55,10 +55,7 @@ void AfterReplace(HWND view) {
     InvalidateRows(view, viewState.caretLineNo, viewState.caretLineNo);
     if (viewState.hScroll.nMax != document.widestLine) SendMessageA(view, VM_FITSCROLL, 0, 0);
   }
-  if (!modified) {
-    modified = 1;
-    UpdateCaption();
-  }
+  MarkDocumentModified();
   ShowPosition();
   if (view != nullptr) RefreshCaret(view);
 }

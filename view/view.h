@@ -39,7 +39,6 @@ void UpdateCaret(HWND window, int charWidth, int lineHeight, int screenCol, int 
 // Conventions of the view handlers. view is the text view's window.
 void RefreshCaret(HWND view);
 void ReportPosition();
-void MarkModified();
 // Invalidates the visible rows of lines a to b (nothing for a > b or -1 fields).
 void InvalidateRows(HWND view, int a, int b);
 void InvalidateCaretRow(HWND view);

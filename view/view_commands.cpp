@@ -51,8 +51,7 @@ int ApplyGroup(HWND view, const StepFunctions& f) {
   }
   if (ScrollRangesStale()) SendMessageA(view, VM_FITSCROLL, 0, 0);
   SendMessageA(view, VM_SCROLLCARET, 0, 0);
-  modified = IsAtSavedPoint() ? 0 : 1;
-  UpdateCaption();
+  ModifiedFromSavedPoint();
   ReportPosition();
   RefreshCaret(view);
   return 1;
@@ -131,7 +130,7 @@ LRESULT PasteCommand(HWND view) {
   AnchorAtCaret();
   SendMessageA(view, VM_SCROLLCARET, 0, 0);
   SetDesiredColumnFromCaret();
-  MarkModified();
+  MarkDocumentModified();
   ReportPosition();
   RefreshCaret(view);
   return 0;
@@ -188,7 +187,7 @@ LRESULT DeleteCommand(HWND view) {
     if (ScrollRangesStale()) SendMessageA(view, VM_FITSCROLL, 0, 0);
   }
   viewState.codeUnderCaret = CharCodeAt(viewState.caretLine, viewState.caretCol);
-  MarkModified();
+  MarkDocumentModified();
   ReportPosition();
   RefreshCaret(view);
   return 0;

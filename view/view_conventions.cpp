@@ -58,12 +58,6 @@ void ReportPosition() {
                     viewState.caretScreenRow + viewState.topLineNo, viewState.codeUnderCaret);
 }
 
-void MarkModified() {
-  if (modified) return;
-  modified = 1;
-  UpdateCaption();
-}
-
 void InvalidateRows(HWND view, int a, int b) {
   int64_t first = std::max<int64_t>(static_cast<int64_t>(a) - viewState.topLineNo, 0);
   int64_t last = std::min<int64_t>(static_cast<int64_t>(b) - viewState.topLineNo, viewState.pageLines);

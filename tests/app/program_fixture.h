@@ -51,10 +51,7 @@ inline const Settings kStartSettings = settings;
 inline void ResetProgramState() {
   std::free(settings.toolButtons);
   settings = kStartSettings;
-  currentPath[0] = '\0';
-  currentTitle[0] = '\0';
-  modified = 0;
-  readOnly = 0;
+  ResetDocumentState();
   ClearUndoLog();
   FreeAllLines();
   viewState = ViewState{};
