@@ -356,6 +356,8 @@ class QtWindowBackend : public WindowBackend {
     if (wait && !waitCursorOverride) {
       QApplication::setOverrideCursor(Qt::WaitCursor);
       waitCursorOverride = true;
+      // The work that follows keeps the event loop away: the display gets the cursor now.
+      QGuiApplication::sync();
     } else if (!wait && waitCursorOverride) {
       QApplication::restoreOverrideCursor();
       waitCursorOverride = false;
