@@ -158,6 +158,10 @@ def main():
     inserted = [(d, data) for t, d, data in heard if t.startswith("object:text-changed:insert")]
     if (end_of_second, "z") not in inserted:
         fail("the typed character was not announced: %s" % inserted)
+    # A reader may put the caret itself.
+    view.set_caret_offset(2)
+    wait_for("the caret put by the reader", lambda: view.get_caret_offset() == 2)
+    print("caret put by the reader: %d" % view.get_caret_offset())
     print("all accessibility checks passed")
     return 0
 
