@@ -3,6 +3,7 @@
 // the standard bars. The core keeps these; a backend with such a tree reads them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ std::string AccessibleNameOf(HWND window);
 // of the text, in which every line but the last ends with one '\n'.
 struct AccessibleTextAnswers {
   std::string (*text)(HWND window);  // CP932
+  // A number that changes whenever the text does, and never comes back.
+  uint64_t (*version)(HWND window);
   void (*selection)(HWND window, int* anchor, int* caret);
   // The character's cell in client coordinates; empty when it is out of sight.
   RECT (*characterCell)(HWND window, int offset);

@@ -48,6 +48,8 @@ std::string Text(HWND) {
   return text;
 }
 
+uint64_t Version(HWND) { return documentChanges; }
+
 void Selection(HWND, int* anchor, int* caret) {
   *anchor = ClampedOffset(OffsetOfLine(viewState.anchorLineNo) + viewState.anchorCol);
   *caret = ClampedOffset(OffsetOfLine(viewState.caretLineNo) + viewState.caretCol);
@@ -95,5 +97,5 @@ void Select(HWND view, int anchor, int caret) {
 }  // namespace
 
 void RegisterViewAccessibility(const char* className) {
-  RegisterAccessibleText(className, {Text, Selection, CharacterCell, Select});
+  RegisterAccessibleText(className, {Text, Version, Selection, CharacterCell, Select});
 }

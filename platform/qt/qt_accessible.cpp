@@ -31,9 +31,10 @@ QRect ToGlobal(const QWidget* widget, const RECT& rect) {
 // What a screen reader was last told of a document window, to tell it what changed.
 struct TextSeen {
   QString text;
+  uint64_t version = 0;
   int anchor = -1;
   int caret = -1;
-  bool read = false;  // a reader asked for the text since the last change
+  bool read = false;  // a reader has asked for the text
 };
 
 std::map<HWND, TextSeen>& Seen() {
@@ -66,6 +67,49 @@ QString DocumentText(HWND window, const AccessibleTextAnswers& answers) {
     start = end + 1;
   }
   return text;
+}
+
+// Tells the readers how the text changed: the part between what stayed the same at
+// both ends.
+void AnnounceTextChange(QWidget* widget, const QString& old, const QString& now) {
+  qsizetype prefix = 0;
+  qsizetype most = std::min(old.size(), now.size());
+  while (prefix < most && old[prefix] == now[prefix]) ++prefix;
+  qsizetype suffix = 0;
+  while (suffix < most - prefix && old[old.size() - 1 - suffix] == now[now.size() - 1 - suffix]) ++suffix;
+  QString removed = old.mid(prefix, old.size() - prefix - suffix);
+  QString inserted = now.mid(prefix, now.size() - prefix - suffix);
+  int at = static_cast<int>(prefix);
+  if (removed.isEmpty() && inserted.isEmpty()) return;
+  if (removed.isEmpty()) {
+    QAccessibleTextInsertEvent event(widget, at, inserted);
+    QAccessible::updateAccessibility(&event);
+  } else if (inserted.isEmpty()) {
+    QAccessibleTextRemoveEvent event(widget, at, removed);
+    QAccessible::updateAccessibility(&event);
+  } else {
+    QAccessibleTextUpdateEvent event(widget, at, removed, inserted);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+// The text as readers know it, brought up to date (and the change told) when the
+// document changed since; built only once a reader asks for it.
+const QString& CurrentText(HWND window, const AccessibleTextAnswers& answers, bool build) {
+  TextSeen& seen = Seen()[window];
+  uint64_t version = answers.version(window);
+  if (!seen.read) {
+    if (!build) return seen.text;
+    seen.text = DocumentText(window, answers);
+    seen.version = version;
+    seen.read = true;
+  } else if (seen.version != version) {
+    QString now = DocumentText(window, answers);
+    seen.version = version;
+    if (QWidget* widget = ClientWidgetOf(window)) AnnounceTextChange(widget, seen.text, now);
+    seen.text = now;
+  }
+  return seen.text;
 }
 
 class ViewAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
@@ -140,14 +184,7 @@ class ViewAccessible : public QAccessibleWidget, public QAccessibleTextInterface
   }
 
  private:
-  QString Text() const {
-    TextSeen& seen = Seen()[window_];
-    if (!seen.read) {
-      seen.text = DocumentText(window_, *answers_);
-      seen.read = true;
-    }
-    return seen.text;
-  }
+  const QString& Text() const { return CurrentText(window_, *answers_, true); }
   void Select(int anchor, int caret) {
     // The core takes it when it is ready for input, as it takes the keyboard's.
     HWND window = window_;
@@ -279,32 +316,8 @@ void Announce(HWND window) {
     if (found != Seen().end()) Seen().erase(found);
     return;
   }
+  CurrentText(window, *answers, false);
   TextSeen& seen = Seen()[window];
-  if (seen.read) {
-    QString now = DocumentText(window, *answers);
-    if (now != seen.text) {
-      const QString& old = seen.text;
-      qsizetype prefix = 0;
-      qsizetype most = std::min(old.size(), now.size());
-      while (prefix < most && old[prefix] == now[prefix]) ++prefix;
-      qsizetype suffix = 0;
-      while (suffix < most - prefix && old[old.size() - 1 - suffix] == now[now.size() - 1 - suffix]) ++suffix;
-      QString removed = old.mid(prefix, old.size() - prefix - suffix);
-      QString inserted = now.mid(prefix, now.size() - prefix - suffix);
-      int at = static_cast<int>(prefix);
-      if (removed.isEmpty()) {
-        QAccessibleTextInsertEvent event(widget, at, inserted);
-        QAccessible::updateAccessibility(&event);
-      } else if (inserted.isEmpty()) {
-        QAccessibleTextRemoveEvent event(widget, at, removed);
-        QAccessible::updateAccessibility(&event);
-      } else {
-        QAccessibleTextUpdateEvent event(widget, at, removed, inserted);
-        QAccessible::updateAccessibility(&event);
-      }
-      seen.text = now;
-    }
-  }
   int anchor = 0, caret = 0;
   answers->selection(window, &anchor, &caret);
   if (anchor != seen.anchor || caret != seen.caret) {
