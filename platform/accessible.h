@@ -23,6 +23,8 @@ struct AccessibleTextAnswers {
   void (*selection)(HWND window, int* anchor, int* caret);
   // The character's cell in client coordinates; empty when it is out of sight.
   RECT (*characterCell)(HWND window, int offset);
+  // The character shown at a client point; -1 where none is.
+  int (*offsetAt)(HWND window, POINT client);
   // Puts the selection from anchor to caret (equal: the caret alone) and shows it.
   void (*select)(HWND window, int anchor, int caret);
 };

@@ -75,6 +75,19 @@ RECT CharacterCell(HWND, int offset) {
   return cell;
 }
 
+int OffsetAt(HWND, POINT client) {
+  if (viewState.charWidth <= 0 || viewState.lineHeight <= 0 || client.x < 0 || client.y < 0 ||
+      client.x >= viewState.clientWidth || client.y >= viewState.clientHeight) {
+    return -1;
+  }
+  int64_t lineNo = static_cast<int64_t>(viewState.topLineNo) + client.y / viewState.lineHeight;
+  if (lineNo > LastLineNo()) return -1;
+  LineNode* line = LineAt(static_cast<int>(lineNo));
+  if (line == nullptr) return -1;
+  ColumnPlace place = PlaceAtColumn(line, viewState.leftColumn + client.x / viewState.charWidth);
+  return ClampedOffset(OffsetOfLine(static_cast<int>(lineNo)) + place.charIndex);
+}
+
 void Select(HWND view, int anchor, int caret) {
   if (!EnsureViewLines(view)) return;
   TextRange old;
@@ -97,5 +110,5 @@ void Select(HWND view, int anchor, int caret) {
 }  // namespace
 
 void RegisterViewAccessibility(const char* className) {
-  RegisterAccessibleText(className, {Text, Version, Selection, CharacterCell, Select});
+  RegisterAccessibleText(className, {Text, Version, Selection, CharacterCell, OffsetAt, Select});
 }

@@ -169,13 +169,8 @@ class ViewAccessible : public QAccessibleWidget, public QAccessibleTextInterface
   int characterCount() const override { return static_cast<int>(Text().size()); }
   QRect characterRect(int offset) const override { return ToGlobal(widget(), answers_->characterCell(window_, offset)); }
   int offsetAtPoint(const QPoint& point) const override {
-    // The shown characters are few: the one whose cell holds the point.
-    int count = characterCount();
-    for (int offset = 0; offset < count; ++offset) {
-      QRect cell = characterRect(offset);
-      if (cell.contains(point)) return offset;
-    }
-    return -1;
+    QPoint client = widget()->mapFromGlobal(point);
+    return answers_->offsetAt(window_, POINT{client.x(), client.y()});
   }
   void scrollToSubstring(int start, int) override { Select(start, start); }
   QString attributes(int offset, int* start, int* end) const override {

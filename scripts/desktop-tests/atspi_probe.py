@@ -115,6 +115,9 @@ def main():
                                 (next_cell.x, next_cell.y), (below.x, below.y)))
     if first.width <= 0 or first.height <= 0 or next_cell.x < first.x + first.width or below.y <= first.y:
         fail("character cells are not where the characters are")
+    at_point = view.get_offset_at_point(next_cell.x + 2, next_cell.y + 2, Atspi.CoordType.SCREEN)
+    if at_point != 1:
+        fail("the character at the second cell is %d" % at_point)
 
     # The bars and their parts.
     buttons = [b.get_name() for t in find_role(app, Atspi.Role.TOOL_BAR) for b in descendants(t)

@@ -87,11 +87,23 @@ TEST_F(ViewAccessible, CellsAreWhereTheCharactersAreDrawn) {
       {11, {tab * w, 3 * h, (tab + 1) * w, 4 * h}},  // and the next character is at the tab stop
   };
   for (const Case& c : cases) {
+    // The point in the middle of the cell finds the character again.
+    EXPECT_EQ(answers->offsetAt(view, POINT{(c.cell.left + c.cell.right) / 2, (c.cell.top + c.cell.bottom) / 2}),
+              c.offset)
+        << "offset " << c.offset;
     RECT cell = answers->characterCell(view, c.offset);
     EXPECT_EQ((std::vector<LONG>{cell.left, cell.top, cell.right, cell.bottom}),
               (std::vector<LONG>{c.cell.left, c.cell.top, c.cell.right, c.cell.bottom}))
         << "offset " << c.offset;
   }
+}
+
+TEST_F(ViewAccessible, NoCharacterIsFoundBelowTheLastLineOrOutsideTheView) {
+  Start(kFile);
+  EXPECT_EQ(answers->offsetAt(view, POINT{1, 10 * viewState.lineHeight}), -1);
+  EXPECT_EQ(answers->offsetAt(view, POINT{-1, 1}), -1);
+  // Beyond a line's end: the line's end.
+  EXPECT_EQ(answers->offsetAt(view, POINT{20 * viewState.charWidth, 1}), 2);
 }
 
 TEST_F(ViewAccessible, SelectingFromOutsideMovesTheCaretAndClampsToTheDocument) {
