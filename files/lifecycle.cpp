@@ -9,6 +9,7 @@
 #include "files/text_file.h"
 #include "resources/resource.h"
 #include "files/recent_files.h"
+#include "platform/desktop_recent.h"
 
 namespace {
 
@@ -16,6 +17,11 @@ namespace {
 // flow must stop.
 bool MayDiscard(HWND owner) {
   return !modified || AskToSave(owner, currentPath) != IDCANCEL;
+}
+
+void AfterSave() {
+  MarkDocumentSaved();
+  NoteDesktopRecentFile(currentPath);
 }
 
 }  // namespace
@@ -46,7 +52,7 @@ int SaveDocument(HWND owner) {
     ShowPathMessage(owner, IDS_SAVE_FAILED, currentPath, MB_ICONERROR);
     return 0;
   }
-  MarkDocumentSaved();
+  AfterSave();
   return 1;
 }
 
@@ -57,7 +63,7 @@ int SaveDocumentAs(HWND owner) {
     return 0;
   }
   readOnly = 0;
-  MarkDocumentSaved();
+  AfterSave();
   AddRecentFile(currentPath);
   return 1;
 }
