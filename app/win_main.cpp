@@ -25,8 +25,6 @@ void ReportDamagedStore() {
 
 }  // namespace
 
-const ProgramEntryResources programEntryResources = {{IDI_RUVO, IDI_RUVO_SMALL}, IDS_NAME_NOT_CP932};
-
 int WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
   RegisterWindowClasses(instance);
   appInstance = instance;
@@ -45,3 +43,5 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
   FreeTools(accelTable);
   return exitCode;
 }
+
+const ProgramEntry programEntry = {WinMain, {IDI_RUVO, IDI_RUVO_SMALL}, IDS_NAME_NOT_CP932};

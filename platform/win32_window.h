@@ -332,14 +332,16 @@ typedef PAINTSTRUCT* LPPAINTSTRUCT;
 // line without the program's own name, the initial show state. Returns the exit code.
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
 
-// What a desktop entry takes from the program's resources, defined by the program
-// beside WinMain: the icons of its windows, large then small, and the string shown
-// for a command-line name that has no CP932 form.
-struct ProgramEntryResources {
+// What a desktop entry takes from the program, defined by the program beside
+// WinMain and handed over by the executable's main: the entry itself, the icons
+// of its windows (large, then small) and the string shown for a command-line
+// name that has no CP932 form.
+struct ProgramEntry {
+  int (*winMain)(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
   int iconIds[2];
   UINT nameNotCp932;
 };
-extern const ProgramEntryResources programEntryResources;
+extern const ProgramEntry programEntry;
 
 // ---- Classes and windows ---------------------------------------------------------
 // Registering a class name twice for one instance fails (0). Names compare without

@@ -8,7 +8,6 @@
 #include "platform/headless/sys_backend.h"
 #include "platform/win32.h"
 #include "tests/clipboard/doc_fixture.h"
-#include "view/view_state.h"
 
 namespace {
 
@@ -45,7 +44,6 @@ std::string ClipboardText() {
 class ClipboardTransfer : public testing::Test {
  protected:
   void SetUp() override {
-    viewState = {};
     SetHeadlessClipboardOpenFails(false);
     PutClipboardText("before");
   }
