@@ -6,6 +6,8 @@
 #include "search/search.h"
 #include "view/line_places.h"
 #include "view/view_internal.h"
+#include "view/wrap_cache.h"
+#include "view/wrap_view.h"
 
 namespace {
 
@@ -38,6 +40,7 @@ int ApplyGroup(HWND view, const StepFunctions& f) {
     line = f.step(&lineDelta, &linesChanged);
     // A step moves records between the stacks instead of pushing new ones.
     ForgetLinePlaces();
+    ForgetWrapRows();
     if (!line) return 0;
     // The step may have freed the caret line: only the pointers are compared.
     if (viewState.topLine == viewState.caretLine) viewState.topLine = line;
@@ -239,6 +242,7 @@ LRESULT OnCommand(HWND view, WPARAM wParam, LPARAM lParam) {
     case IDM_EDIT_DELETE: return DeleteCommand(view);
     case IDM_EDIT_SELECT_ALL: return SelectAllCommand(view);
     case IDM_VIEW_FONT: return FontCommand(view);
+    case IDM_VIEW_WRAP: return WrapCommand(view);
     case IDM_SEARCH_FIND_NEXT: return FindNextCommand(view);
     case IDM_SEARCH_FIND_PREV: return FindPrevCommand(view);
     case IDM_SEARCH_REPLACE_NEXT: return ReplaceNextCommand(view);

@@ -1,0 +1,74 @@
+#include "view/wrap_cache.h"
+
+#include <cstring>
+#include <unordered_map>
+
+#include "document/fast_tab_width.h"
+#include "document/undo_log.h"
+#include "view/view_state.h"
+#include "view/wrap_rows.h"
+
+namespace {
+
+// An entry holds while the line keeps its text block, length and count, and
+// the tops of the undo and redo stacks stay: every edit replaces the block and
+// pushes a record, so a block freed by one edit and handed out again at the
+// same address in the next is never mistaken for the old text.
+struct WrapEntry {
+  const char* text = nullptr;
+  uint32_t byteLength = 0;
+  int charCount = 0;
+  int tab = 0;
+  int width = 0;
+  const UndoRecord* undoTop = nullptr;
+  const UndoRecord* redoTop = nullptr;
+  WrapRowList rows;
+};
+
+// Lines shown or walked over; a long session of scrolling through a big file
+// starts the cache over rather than keeping every line's rows.
+constexpr size_t kMaxEntries = 8192;
+std::unordered_map<const LineNode*, WrapEntry> entries;
+
+int WindowColumns() { return viewState.pageCols > 1 ? viewState.pageCols : 1; }
+
+bool SameText(const WrapEntry& e, const LineNode* line, int tab, int width) {
+  return e.text == line->text && e.byteLength == line->byteLength && e.charCount == line->charCount &&
+         e.tab == tab && e.width == width;
+}
+
+}  // namespace
+
+WrapRowList RowsOf(const LineNode* line) {
+  static const WrapRowList oneRow = std::make_shared<const std::vector<ColumnPlace>>(1, kLineStart);
+  if (!line || !line->text || line->byteLength == 0) return oneRow;
+  const int tab = CurrentTabWidth();
+  const int width = WindowColumns();
+  auto found = entries.find(line);
+  if (found != entries.end()) {
+    const WrapEntry& e = found->second;
+    if (SameText(e, line, tab, width) && e.undoTop == undoLog.undoTop && e.redoTop == undoLog.redoTop)
+      return e.rows;
+  } else if (entries.size() >= kMaxEntries) {
+    entries.clear();
+  }
+  const auto usable = static_cast<uint32_t>(strnlen(line->text, line->byteLength));
+  WrapEntry& e = entries[line];
+  e = WrapEntry{line->text, line->byteLength, line->charCount, tab, width, undoLog.undoTop, undoLog.redoTop,
+                std::make_shared<const std::vector<ColumnPlace>>(BreakRows(line->text, usable, tab, width))};
+  return e.rows;
+}
+
+int64_t RowCountGuess(const LineNode* line) {
+  if (!line || !line->text) return 1;
+  const int tab = CurrentTabWidth();
+  const int width = WindowColumns();
+  auto found = entries.find(line);
+  if (found != entries.end() && SameText(found->second, line, tab, width))
+    return static_cast<int64_t>(found->second.rows->size());
+  const int content = RowContentColumns(width);
+  // Outside tabs a line is as many columns as bytes.
+  return line->byteLength <= static_cast<uint32_t>(content) ? 1 : (line->byteLength + content - 1) / content;
+}
+
+void ForgetWrapRows() { entries.clear(); }
