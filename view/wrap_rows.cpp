@@ -8,33 +8,43 @@ namespace {
 
 bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
-// One character of the text, as the breaking rules see it.
-struct Cell {
-  uint32_t bytes;
-  unsigned code;
+// The code of the character at `at` and its length in bytes.
+unsigned CodeAt(const unsigned char* text, uint32_t n, uint32_t at, uint32_t* bytes) {
+  const unsigned b = text[at];
+  if (IsLead(static_cast<unsigned char>(b)) && at + 1 < n) {
+    *bytes = 2;
+    return b * 256u + text[at + 1];
+  }
+  *bytes = 1;
+  return b;
+}
+
+// The classes of the characters that matter, looked up rather than compared:
+// single bytes, and pairs whose lead byte is 0x81 to 0x83.
+struct ClassTables {
+  unsigned char single[256];
+  unsigned char pair[3][256];
 };
 
-Cell CellAt(const char* text, uint32_t n, uint32_t at) {
-  const auto b = static_cast<unsigned char>(text[at]);
-  if (IsLead(b) && at + 1 < n) return {2, b * 256u + static_cast<unsigned char>(text[at + 1])};
-  return {1, b};
+const ClassTables& Tables() {
+  static const ClassTables tables = [] {
+    ClassTables t{};
+    for (unsigned b = 0; b < 256; ++b) t.single[b] = static_cast<unsigned char>(BreakClassOf(b));
+    for (unsigned lead = 0; lead < 3; ++lead)
+      for (unsigned trail = 0; trail < 256; ++trail)
+        t.pair[lead][trail] = static_cast<unsigned char>(BreakClassOf((0x81 + lead) * 256 + trail));
+    return t;
+  }();
+  return tables;
 }
 
-int ColumnsOf(const Cell& c, int64_t column, int tab) {
-  if (c.code == '\t') return static_cast<int>(TabColumns(static_cast<uint64_t>(column), static_cast<unsigned>(tab)));
-  return c.bytes == 2 ? 2 : 1;
+int ClassOf(unsigned code) {
+  const ClassTables& t = Tables();
+  if (code < 256) return t.single[code];
+  const unsigned lead = code >> 8;
+  if (lead < 0x81 || lead > 0x83) return BREAK_PLAIN;
+  return t.pair[lead - 0x81][code & 0xFF];
 }
-
-ColumnPlace After(const ColumnPlace& p, const Cell& c, int tab) {
-  return {p.charIndex + 1, p.byte + c.bytes, p.column + ColumnsOf(c, p.column, tab)};
-}
-
-// A place and the character before it, kept while walking so that the rules
-// can step back over the row without decoding it backwards.
-struct Step {
-  ColumnPlace at;
-  unsigned before;  // code of the character ending just before `at`
-};
 
 }  // namespace
 
@@ -71,48 +81,68 @@ int BreakClassOf(unsigned code) {
   return BREAK_PLAIN;
 }
 
-ColumnPlace NextRowStart(const char* text, uint32_t n, int tab, int windowColumns, ColumnPlace from) {
+ColumnPlace NextRowStart(const char* chars, uint32_t n, int tab, int windowColumns, ColumnPlace from) {
   if (from.byte >= n) return from;
+  const auto* text = reinterpret_cast<const unsigned char*>(chars);
   const int content = RowContentColumns(windowColumns);
   const int64_t rowStart = from.column;
-  // The places of the row, each with the class of the character before it: a
-  // row is at most windowColumns characters, so this stays small.
-  thread_local std::vector<Step> steps;
-  steps.clear();
-  steps.push_back({from, 0});
-  ColumnPlace p = from;
-  Cell c = CellAt(text, n, p.byte);
+  // The byte and column after each character of the row, so that the rules can
+  // step back over it without decoding Shift-JIS backwards; a row holds at most
+  // windowColumns + 1 characters.
+  thread_local std::vector<uint32_t> endsStore;
+  thread_local std::vector<int64_t> columnsStore;
+  const size_t most = static_cast<size_t>(windowColumns) + 3;
+  if (endsStore.size() < most) {
+    endsStore.resize(most);
+    columnsStore.resize(most);
+  }
+  uint32_t* const ends = endsStore.data();
+  int64_t* const columns = columnsStore.data();
+  ends[0] = from.byte;
+  columns[0] = from.column;
+  size_t k = 0;  // characters taken
+  uint32_t at = from.byte;
+  int64_t column = from.column;
+  uint32_t bytes = 1;
+  unsigned code = CodeAt(text, n, at, &bytes);
   // Greedy: as many whole characters as the row holds, at least one.
   for (;;) {
-    const ColumnPlace q = After(p, c, tab);
-    if (q.column - rowStart > content && p.byte != from.byte) break;
-    steps.push_back({q, c.code});
-    p = q;
-    if (p.byte >= n) return p;
-    c = CellAt(text, n, p.byte);
+    const int64_t width = code == '\t' ? TabColumns(static_cast<uint64_t>(column), static_cast<unsigned>(tab))
+                                        : static_cast<int64_t>(bytes);
+    if (column + width - rowStart > content && k > 0) break;
+    at += bytes;
+    column += width;
+    ++k;
+    ends[k] = at;
+    columns[k] = column;
+    if (at >= n) return {from.charIndex + static_cast<int>(k), at, column};
+    code = CodeAt(text, n, at, &bytes);
   }
   // A character that may not begin a row hangs in the two columns kept free.
-  if (BreakClassOf(c.code) == BREAK_NO_START) {
-    const ColumnPlace q = After(p, c, tab);
-    if (q.column - rowStart <= windowColumns) {
-      steps.push_back({q, c.code});
-      p = q;
-      if (p.byte >= n) return p;
-      c = CellAt(text, n, p.byte);
+  if (ClassOf(code) == BREAK_NO_START) {
+    const int64_t width = code == '\t' ? TabColumns(static_cast<uint64_t>(column), static_cast<unsigned>(tab))
+                                        : static_cast<int64_t>(bytes);
+    if (column + width - rowStart <= windowColumns) {
+      at += bytes;
+      column += width;
+      ++k;
+      ends[k] = at;
+      columns[k] = column;
+      if (at >= n) return {from.charIndex + static_cast<int>(k), at, column};
+      code = CodeAt(text, n, at, &bytes);
     }
   }
   // Step back to the last place where the rules allow a break.
-  const ColumnPlace greedy = p;
-  unsigned next = c.code;
-  for (size_t k = steps.size() - 1; k > 0; --k) {
-    const int after = BreakClassOf(next);
-    const int before = BreakClassOf(steps[k].before);
-    const bool allowed = after != BREAK_NO_START && before != BREAK_NO_END &&
-                         !(before == BREAK_WORD && after == BREAK_WORD);
-    if (allowed) return steps[k].at;
-    next = steps[k].before;
+  const size_t greedy = k;
+  int after = ClassOf(code);
+  for (; k > 0; --k) {
+    uint32_t b = 0;
+    const int before = ClassOf(CodeAt(text, n, ends[k - 1], &b));
+    if (after != BREAK_NO_START && before != BREAK_NO_END && !(before == BREAK_WORD && after == BREAK_WORD))
+      return {from.charIndex + static_cast<int>(k), ends[k], columns[k]};
+    after = before;
   }
-  return greedy;
+  return {from.charIndex + static_cast<int>(greedy), ends[greedy], columns[greedy]};
 }
 
 std::vector<ColumnPlace> BreakRows(const char* text, uint32_t n, int tab, int windowColumns) {
