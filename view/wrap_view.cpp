@@ -131,6 +131,18 @@ void SetTop(const RowPos& p) {
   wrap.topRow = RowsBeforeLine(p.line, p.lineNo) + p.row;
 }
 
+// The top moved by a known number of rows: its number follows without a walk.
+void SetTopBy(const RowPos& p, int64_t rows) {
+  viewState.topLine = p.line;
+  viewState.topLineNo = p.lineNo;
+  wrap.topChar = (*RowsOf(p.line))[p.row].charIndex;
+  wrap.topRow = std::max<int64_t>(wrap.topRow + rows, 0);
+}
+
+// How far the caret may be from the top for the top's number to follow it by
+// counting rows rather than walking the document.
+int64_t NearRows() { return 4 * static_cast<int64_t>(viewState.pageLines) + 4; }
+
 // The caret's row on the screen, from the top; a row just outside the window
 // when the caret is farther away.
 int CaretScreenRowFromTop() {
@@ -175,10 +187,14 @@ void MoveCaretOnScreen(HWND view) {
     SetCaretPos(viewState.caretScreenCol * viewState.charWidth, viewState.caretScreenRow * viewState.lineHeight);
 }
 
-// Moves the top to p: the whole view is drawn again, as rows of different
-// lines do not move as one picture.
-void ScrollTopTo(HWND view, const RowPos& p) {
-  SetTop(p);
+// Moves the top to p, `rows` rows from the old top when that is known (else
+// the top's number is walked for): the whole view is drawn again, as rows of
+// different lines do not move as one picture.
+void ScrollTopTo(HWND view, const RowPos& p, const int64_t* rows) {
+  if (rows)
+    SetTopBy(p, *rows);
+  else
+    SetTop(p);
   viewState.caretScreenRow = CaretScreenRowFromTop();
   PassScrollInfo(view, SB_VERT, SIF_POS);
   InvalidateRect(view, nullptr, TRUE);
@@ -299,7 +315,11 @@ LRESULT WrapScrollCaret(HWND view) {
   }
   const RowPos top = TopPos();
   if (Before(at, top)) {
-    SetTop(at);
+    const int64_t up = RowsBetween(at, top, NearRows());
+    if (up >= 0)
+      SetTopBy(at, -up);
+    else
+      SetTop(at);
     viewState.caretScreenRow = 0;
     moved = true;
   } else {
@@ -309,7 +329,11 @@ LRESULT WrapScrollCaret(HWND view) {
     } else {
       RowPos t = at;
       viewState.caretScreenRow = static_cast<int>(-StepRows(t, 1 - viewState.pageLines));
-      SetTop(t);
+      const int64_t down = RowsBetween(top, at, NearRows());
+      if (down >= 0)
+        SetTopBy(t, down - viewState.caretScreenRow);
+      else
+        SetTop(t);
       moved = true;
     }
   }
@@ -359,28 +383,37 @@ LRESULT WrapScroll(HWND view, WPARAM wParam) {
   const RowPos top = TopPos();
   RowPos to = top;
   const int64_t page = std::max<int64_t>(viewState.vScroll.nPage, 1);
+  int64_t rows = 0;
+  bool counted = true;
   switch (LOWORD(wParam)) {
-    case SB_LINEUP: StepRows(to, -1); break;
-    case SB_LINEDOWN: StepRows(to, 1); break;
-    case SB_PAGEUP: StepRows(to, -page); break;
-    case SB_PAGEDOWN: StepRows(to, page); break;
+    case SB_LINEUP: rows = StepRows(to, -1); break;
+    case SB_LINEDOWN: rows = StepRows(to, 1); break;
+    case SB_PAGEUP: rows = StepRows(to, -page); break;
+    case SB_PAGEDOWN: rows = StepRows(to, page); break;
     case SB_THUMBTRACK: {
       SCROLLINFO track{};
       track.cbSize = sizeof(SCROLLINFO);
       track.fMask = SIF_TRACKPOS;
       GetScrollInfo(view, SB_VERT, &track);
       to = RowNumbered(track.nTrackPos);
+      counted = false;
       break;
     }
-    case SB_TOP: to = {document.firstLine, 0, 0}; break;
+    case SB_TOP: to = {document.firstLine, 0, 0}; counted = false; break;
     case SB_BOTTOM:
       to = {document.lastLine, LastLineNo(), static_cast<int>(RowsOf(document.lastLine)->size()) - 1};
+      counted = false;
       break;
     default: return 0;
   }
-  to = FitTop(to);
+  {
+    // No empty rows below the last one: step back as far as needed.
+    RowPos probe = to;
+    const int64_t below = StepRows(probe, viewState.pageLines - 1);
+    if (below < viewState.pageLines - 1) rows += StepRows(to, below - (viewState.pageLines - 1));
+  }
   if (to.lineNo == top.lineNo && to.row == top.row) return 0;
-  ScrollTopTo(view, to);
+  ScrollTopTo(view, to, counted ? &rows : nullptr);
   return 0;
 }
 
