@@ -4,24 +4,20 @@
 #include <unordered_map>
 
 #include "document/fast_tab_width.h"
-#include "document/undo_log.h"
 #include "view/view_state.h"
 #include "view/wrap_rows.h"
 
 namespace {
 
-// An entry holds while the line keeps its text block, length and count, and
-// the tops of the undo and redo stacks stay: every edit replaces the block and
-// pushes a record, so a block freed by one edit and handed out again at the
-// same address in the next is never mistaken for the old text.
+// An entry holds while the document's change count stays: it never comes
+// back, while addresses of freed lines and text blocks do, for other text.
 struct WrapEntry {
   const char* text = nullptr;
   uint32_t byteLength = 0;
   int charCount = 0;
   int tab = 0;
   int width = 0;
-  const UndoRecord* undoTop = nullptr;
-  const UndoRecord* redoTop = nullptr;
+  uint64_t changes = 0;
   WrapRowList rows;
 };
 
@@ -47,14 +43,13 @@ WrapRowList RowsOf(const LineNode* line) {
   auto found = entries.find(line);
   if (found != entries.end()) {
     const WrapEntry& e = found->second;
-    if (SameText(e, line, tab, width) && e.undoTop == undoLog.undoTop && e.redoTop == undoLog.redoTop)
-      return e.rows;
+    if (SameText(e, line, tab, width) && e.changes == documentChanges) return e.rows;
   } else if (entries.size() >= kMaxEntries) {
     entries.clear();
   }
   const auto usable = static_cast<uint32_t>(strnlen(line->text, line->byteLength));
   WrapEntry& e = entries[line];
-  e = WrapEntry{line->text, line->byteLength, line->charCount, tab, width, undoLog.undoTop, undoLog.redoTop,
+  e = WrapEntry{line->text, line->byteLength, line->charCount, tab, width, documentChanges,
                 std::make_shared<const std::vector<ColumnPlace>>(BreakRows(line->text, usable, tab, width))};
   return e.rows;
 }

@@ -19,6 +19,5 @@ WrapRowList RowsOf(const LineNode* line);
 // that walks nothing: for the scroll bar, which may be off by a little.
 int64_t RowCountGuess(const LineNode* line);
 
-// Drops every line's rows: for a new document and for changes the key cannot
-// tell, such as an undo step.
+// Drops every line's rows, as for a new document.
 void ForgetWrapRows();
