@@ -16,7 +16,9 @@ struct WrapViewState {
   int topChar;       // the first character of the top row, in topLine
   int64_t topRow;    // the top row's number among all rows
   int64_t totalRows;
-  int fitLineCount;  // lineCount when the rows were last counted
+  int fitLineCount;  // lineCount when the rows were last fitted (0: count them again)
+  int countedCols;   // the window's width and the tab width they were counted at
+  int countedTab;
   // The caret stands after the last character of a row rather than before the
   // first of the next (End, or a move beyond a row's end) while these match it.
   const LineNode* endLine;
@@ -203,11 +205,11 @@ void ScrollTopTo(HWND view, const RowPos& p, const int64_t* rows) {
 }
 
 // Keeps the last row at the bottom of the window at most: no empty rows below
-// it while there are rows above the top.
-RowPos FitTop(RowPos top) {
+// it while there are rows above the top. The rows moved go to *moved.
+RowPos FitTop(RowPos top, int64_t* moved) {
   RowPos probe = top;
   const int64_t below = StepRows(probe, viewState.pageLines - 1);
-  if (below < viewState.pageLines - 1) StepRows(top, below - (viewState.pageLines - 1));
+  *moved = below < viewState.pageLines - 1 ? StepRows(top, below - (viewState.pageLines - 1)) : 0;
   return top;
 }
 
@@ -352,15 +354,31 @@ LRESULT WrapFitScroll(HWND view) {
     InvalidateRect(view, nullptr, TRUE);
   }
   const RowPos top = TopPos();
-  const RowPos fitted = FitTop(top);
-  int64_t total = 0;
-  for (const LineNode* l = document.firstLine; l; l = l->next) total += RowCountGuess(l);
-  wrap.totalRows = std::max<int64_t>(total, 1);
-  wrap.fitLineCount = document.lineCount;
-  if (fitted.lineNo != top.lineNo || fitted.row != top.row) {
-    SetTop(fitted);
-    InvalidateRect(view, nullptr, TRUE);
+  int64_t moved = 0;
+  const RowPos fitted = FitTop(top, &moved);
+  // All rows are counted (with guesses for lines never shown) for a new layout
+  // and after a change of many lines; a line more or less, as from Enter or a
+  // join, is taken as one row more or less rather than a walk of the document.
+  const int64_t lineDelta = static_cast<int64_t>(document.lineCount) - wrap.fitLineCount;
+  const bool recount = wrap.fitLineCount == 0 || lineDelta > 1 || lineDelta < -1 ||
+                       wrap.countedCols != viewState.pageCols || wrap.countedTab != settings.tabCount;
+  if (recount) {
+    int64_t total = 0;
+    for (const LineNode* l = document.firstLine; l; l = l->next) total += RowCountGuess(l);
+    wrap.totalRows = std::max<int64_t>(total, 1);
   } else {
+    wrap.totalRows = std::max<int64_t>(wrap.totalRows + lineDelta, 1);
+  }
+  wrap.fitLineCount = document.lineCount;
+  wrap.countedCols = viewState.pageCols;
+  wrap.countedTab = settings.tabCount;
+  if (fitted.lineNo != top.lineNo || fitted.row != top.row) {
+    if (recount)
+      SetTop(fitted);
+    else
+      SetTopBy(fitted, moved);
+    InvalidateRect(view, nullptr, TRUE);
+  } else if (recount) {
     SetTop(top);
   }
   viewState.caretScreenRow = CaretScreenRowFromTop();
@@ -448,6 +466,7 @@ LRESULT WrapCommand(HWND view) {
     // The top's first visible character begins, or lies in, the new top row.
     wrap.topChar = PlaceAtColumn(viewState.topLine, viewState.leftColumn).charIndex;
     wrap.seenLineNo = -1;
+    wrap.fitLineCount = 0;
     viewState.leftColumn = 0;
     WrapFitScroll(view);
   } else {
