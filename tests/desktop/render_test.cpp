@@ -106,7 +106,8 @@ void ExpectMatchesReference(const std::string& picture, const char* name, const 
 
 // One paragraph wrapped at the window's edge: a full stop and closing brackets
 // hang at the ends of rows, an opening bracket goes down with its word, an
-// ASCII word stays whole, and only the real line end has its mark.
+// ASCII word stays whole, only the real line end has its mark, and a selection
+// runs on from one row to the next.
 TEST(DesktopRendering, WrappedParagraphMatchesTheReference) {
   std::string paragraph;
   ASSERT_TRUE(Utf8ToCp932(
@@ -128,6 +129,11 @@ TEST(DesktopRendering, WrappedParagraphMatchesTheReference) {
       {
           Do([] { TopWidgetOf(MainWindowOfProgram())->resize(260, 300); }),
           Do([] { PressKey(Qt::Key_W, Qt::ControlModifier); }),
+          Do([] {
+            // A selection across the first row break, from え to the same column below.
+            for (int i = 0; i < 3; ++i) PressKey(Qt::Key_Right);
+            PressKey(Qt::Key_Down, Qt::ShiftModifier);
+          }),
           Do([picture] {
             QImage view = PictureOfWindow(ViewWindowOfProgram());
             view.copy(0, 0, view.width(), std::min(view.height(), 112)).save(
