@@ -37,7 +37,8 @@ bool SameText(const WrapEntry& e, const LineNode* line, int tab, int width) {
 
 WrapRowList RowsOf(const LineNode* line) {
   static const WrapRowList oneRow = std::make_shared<const std::vector<ColumnPlace>>(1, kLineStart);
-  if (!line || !line->text || line->byteLength == 0) return oneRow;
+  // Before the window has a size there is no edge to break at.
+  if (!line || !line->text || line->byteLength == 0 || viewState.clientWidth <= 0) return oneRow;
   const int tab = CurrentTabWidth();
   const int width = WindowColumns();
   auto found = entries.find(line);

@@ -170,4 +170,22 @@ TEST_F(ProgramTest, CtrlWWrapsLongLinesAndTheStatusBarCountsDocumentColumns) {
   EXPECT_FALSE(GetMenuState(GetMenu(mainWindow), IDM_VIEW_WRAP, MF_BYCOMMAND) & MF_CHECKED);
 }
 
+TEST_F(ProgramTest, AProgramStartedWithWrappingOnShowsRowsAtOnce) {
+  std::string line;
+  for (int i = 0; i < 60; ++i) line += "word ";
+  const int saved = settings.wrapLines;
+  settings.wrapLines = 1;
+  Start(line + "\r\nnext");
+  Key(VK_DOWN);
+  EXPECT_EQ(viewState.caretLineNo, 0);
+  EXPECT_EQ(viewState.caretScreenRow, 1);
+  const std::string first = PictureRowText(view, 0);
+  const std::string second = PictureRowText(view, kHeadlessLineHeight);
+  ASSERT_FALSE(first.empty());
+  EXPECT_LT(first.size(), line.size());
+  EXPECT_EQ(line.compare(0, first.size() + second.size(), first + second), 0);
+  EXPECT_EQ(viewState.caretCol, static_cast<int>(first.size()) + viewState.caretScreenCol);
+  settings.wrapLines = saved;
+}
+
 }  // namespace
