@@ -1,5 +1,6 @@
 // The view with long lines wrapped: what each row shows, the caret by rows,
 // clicks, editing at a row break and turning the option on and off.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -79,13 +80,23 @@ class WrapTest : public ViewScenario {
   }
   // Every screen row from the top shows the rows of the document's lines.
   void ExpectRowsShown(int fromLine = 0, size_t fromRow = 0) {
-    Repaint();
+    // The text runs of one fresh repaint, row by row, left to right.
+    std::vector<std::vector<std::pair<int, std::string>>> runs(kViewRows + 1);
+    for (const DrawOp& op : Repaint())
+      if (op.kind == DrawOp::Kind::kText && op.y >= 0 && op.y / kLh <= kViewRows)
+        runs[op.y / kLh].push_back({op.x, op.bytes});
+    auto rowText = [&](int row) {
+      std::sort(runs[row].begin(), runs[row].end());
+      std::string text;
+      for (const auto& run : runs[row]) text += run.second;
+      return text;
+    };
     int screenRow = 0;
     for (int n = fromLine; n < document.lineCount && screenRow < kViewRows; ++n) {
       const std::string text = LineText(n);
       const auto rows = RowsOfText(text);
       for (size_t r = n == fromLine ? fromRow : 0; r < rows.size() && screenRow < kViewRows; ++r, ++screenRow)
-        EXPECT_EQ(PictureRowText(viewWindow, screenRow * kLh), RowBytes(text, rows, r))
+        EXPECT_EQ(rowText(screenRow), RowBytes(text, rows, r))
             << "line " << n << " row " << r;
     }
   }
@@ -318,6 +329,41 @@ TEST_F(WrapTest, GotoLineCountsDocumentLines) {
   const int top = ShownScrollBar(viewWindow, SB_VERT).nPos;
   EXPECT_EQ(top + viewState.pageLines - 1, 49 * 3);
   ExpectRowsShown(top / 3, top % 3);
+}
+
+TEST_F(WrapTest, TheScrollBarCountsRowsAsTypingAndEnterAddThem) {
+  std::vector<std::string> lines(40, Kana(100));
+  Load(lines);
+  const int rowsBefore = ShownScrollBar(viewWindow, SB_VERT).nMax;
+  Place(LineAt(0)->charCount, 0);
+  const size_t rowsOfLine = RowsOfText(LineText(0)).size();
+  for (int i = 0; i < 100 && RowsOfText(LineText(0)).size() == rowsOfLine; ++i) Char('x');
+  ASSERT_EQ(RowsOfText(LineText(0)).size(), rowsOfLine + 1);
+  EXPECT_EQ(ShownScrollBar(viewWindow, SB_VERT).nMax, rowsBefore + 1);
+  Char('\r');
+  EXPECT_EQ(document.lineCount, 41);
+  EXPECT_EQ(ShownScrollBar(viewWindow, SB_VERT).nMax, rowsBefore + 2);
+  EXPECT_EQ(viewState.caretScreenRow, static_cast<int>(rowsOfLine) + 1);
+}
+
+TEST_F(WrapTest, ANarrowerWindowKeepsTheTopsFirstCharacterOnTheTopRow) {
+  std::vector<std::string> lines(40, Kana(100));
+  Load(lines);
+  for (int i = 0; i < 4; ++i) Send(WM_VSCROLL, SB_LINEDOWN);
+  const auto rows = RowsOfText(lines[1]);
+  ASSERT_EQ(rows.size(), 3u);
+  const int firstShown = rows[1].charIndex;  // line 0 has three rows: the top is line 1, row 1
+  ASSERT_EQ(PictureRowText(viewWindow, 0), RowBytes(lines[1], rows, 1));
+  Run([] {
+    RECT outer{};
+    GetWindowRect(viewWindow, &outer);
+    MoveWindow(viewWindow, 0, 0, outer.right - outer.left - 25 * kCw, outer.bottom - outer.top, TRUE);
+  });
+  const auto narrower = RowsOfText(lines[1]);
+  size_t r = 0;
+  while (r + 1 < narrower.size() && narrower[r + 1].charIndex <= firstShown) ++r;
+  EXPECT_EQ(viewState.topLineNo, 1);
+  ExpectRowsShown(1, r);
 }
 
 }  // namespace
