@@ -39,7 +39,7 @@ LRESULT ViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       if (Wrapping()) WrapAfterReset(window);
       return result;
     }
-    case VM_SCROLLCARET: return Wrapping() ? WrapScrollCaret(window) : OnScrollCaret(window, wParam, lParam);
+    case VM_SCROLLCARET: return Wrapping() ? WrapScrollCaret(window, wParam, lParam) : OnScrollCaret(window, wParam, lParam);
     case VM_CARETFROMPOINT: return OnCaretFromPoint(window, wParam, lParam);
     case VM_FITSCROLL: return Wrapping() ? WrapFitScroll(window) : OnFitScroll(window);
     case VM_GOTOLINE: return OnGotoLine(window, wParam, lParam);

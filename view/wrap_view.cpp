@@ -289,7 +289,7 @@ LRESULT WrapPaint(HWND view) {
   return 0;
 }
 
-LRESULT WrapScrollCaret(HWND view) {
+LRESULT WrapScrollCaret(HWND view, WPARAM beforeParam, LPARAM afterParam) {
   if (!EnsureViewLines(view)) return 0;
   LineNode* line = viewState.caretLine;
   const WrapRowList rows = RowsOf(line);
@@ -307,6 +307,8 @@ LRESULT WrapScrollCaret(HWND view) {
 
   const ColumnPlace caret = PlaceOfChar(line, viewState.caretCol);
   const RowPos at = CaretPos();
+  const int before = static_cast<int>(std::clamp<int64_t>(static_cast<intptr_t>(beforeParam), 0, viewState.caretCol));
+  const int after = static_cast<int>(std::clamp<int64_t>(static_cast<intptr_t>(afterParam), 0, line->charCount + 1));
   viewState.codeUnderCaret = CodeAt(line, caret);
   viewState.caretScreenCol = static_cast<int>(std::min<int64_t>(caret.column - (*rows)[at.row].column, INT32_MAX));
   bool moved = false;
@@ -315,30 +317,34 @@ LRESULT WrapScrollCaret(HWND view) {
     PassScrollInfo(view, SB_HORZ, SIF_POS);
     moved = true;
   }
+  // The rows of the characters that must show with the caret (a match found
+  // before or after it), when they lie on its line and one screen holds them.
+  RowPos first = at;
+  RowPos last = at;
+  const int charCount = line->charCount;
+  if (before > 0) first.row = std::min(first.row, RowIndex(*rows, std::max(viewState.caretCol - before, 0)));
+  if (after > 1)
+    last.row = std::max(last.row, RowIndex(*rows, std::min(viewState.caretCol + after - 1, charCount)));
+  if (last.row - first.row >= viewState.pageLines) first = last = at;
   const RowPos top = TopPos();
-  if (Before(at, top)) {
-    const int64_t up = RowsBetween(at, top, NearRows());
+  if (Before(first, top)) {
+    const int64_t up = RowsBetween(first, top, NearRows());
     if (up >= 0)
-      SetTopBy(at, -up);
+      SetTopBy(first, -up);
     else
-      SetTop(at);
-    viewState.caretScreenRow = 0;
+      SetTop(first);
     moved = true;
-  } else {
-    const int64_t d = RowsBetween(top, at, viewState.pageLines - 1);
-    if (d >= 0) {
-      viewState.caretScreenRow = static_cast<int>(d);
-    } else {
-      RowPos t = at;
-      viewState.caretScreenRow = static_cast<int>(-StepRows(t, 1 - viewState.pageLines));
-      const int64_t down = RowsBetween(top, at, NearRows());
-      if (down >= 0)
-        SetTopBy(t, down - viewState.caretScreenRow);
-      else
-        SetTop(t);
-      moved = true;
-    }
+  } else if (RowsBetween(top, last, viewState.pageLines - 1) < 0) {
+    RowPos t = last;
+    const int64_t back = -StepRows(t, 1 - viewState.pageLines);
+    const int64_t down = RowsBetween(top, last, NearRows());
+    if (down >= 0)
+      SetTopBy(t, down - back);
+    else
+      SetTop(t);
+    moved = true;
   }
+  viewState.caretScreenRow = static_cast<int>(RowsBetween(TopPos(), at, viewState.pageLines));
   if (moved) {
     PassScrollInfo(view, SB_VERT, SIF_POS);
     InvalidateRect(view, nullptr, TRUE);

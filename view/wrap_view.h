@@ -9,7 +9,9 @@
 int Wrapping();
 
 LRESULT WrapPaint(HWND view);
-LRESULT WrapScrollCaret(HWND view);
+// VM_SCROLLCARET by rows: before and after are the characters before and from
+// the caret that should show with it.
+LRESULT WrapScrollCaret(HWND view, WPARAM before, LPARAM after);
 LRESULT WrapFitScroll(HWND view);
 // WM_VSCROLL by rows.
 LRESULT WrapScroll(HWND view, WPARAM wParam);

@@ -366,4 +366,22 @@ TEST_F(WrapTest, ANarrowerWindowKeepsTheTopsFirstCharacterOnTheTopRow) {
   ExpectRowsShown(1, r);
 }
 
+// A match found before the caret, across a row break, comes into view whole.
+TEST_F(WrapTest, KeepingTheCaretInViewShowsTheCharactersBeforeItOnTheRowAbove) {
+  std::vector<std::string> lines(40, Kana(100));
+  Load(lines);
+  const auto rows = RowsOfText(lines[0]);
+  Send(VM_GOTOLINE, 0, 40);
+  Run([&] {
+    viewState.caretLine = LineAt(5);
+    viewState.caretLineNo = viewState.anchorLineNo = 5;
+    viewState.caretCol = rows[2].charIndex + 1;
+    viewState.anchorCol = rows[2].charIndex - 2;
+    SendMessageA(viewWindow, VM_SCROLLCARET, 3, 0);
+  });
+  EXPECT_EQ(ShownScrollBar(viewWindow, SB_VERT).nPos, 5 * 3 + 1);
+  EXPECT_EQ(viewState.caretScreenRow, 1);
+  ExpectRowsShown(5, 1);
+}
+
 }  // namespace
