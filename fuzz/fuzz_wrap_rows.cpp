@@ -1,7 +1,9 @@
 // Breaks arbitrary bytes into rows at arbitrary widths and tab widths: the rows
 // start on character starts, one after another, each holds at least one
 // character and no more than the window unless one character alone is wider,
-// and a row's end is where the next row's walk begins.
+// a row's end is where the next row's walk begins, and breaking again after an
+// edit gives the rows of breaking the edited text whole.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +54,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(end.byte > p.byte || n == 0);
     Check(end.charIndex - p.charIndex == 1 || end.column - p.column <= window);
     Check(NextRowStart(text.data(), n, tab, window, p).byte == end.byte);
+  }
+  // After an edit (bytes cut out and others put in at one place), breaking again
+  // from the old rows gives the rows of breaking the new text whole.
+  if (n >= 4) {
+    const uint32_t at = static_cast<unsigned char>(text[0]) * 7u % n;
+    const uint32_t cut = std::min<uint32_t>(static_cast<unsigned char>(text[1]) % 5, n - at);
+    const std::string put = text.substr(n / 2, static_cast<unsigned char>(text[2]) % 4);
+    std::string edited = text.substr(0, at) + put + text.substr(at + cut);
+    edited.resize(strnlen(edited.c_str(), edited.size()));
+    const auto m = static_cast<uint32_t>(edited.size());
+    const auto again = BreakRowsAgain(text.data(), n, rows, edited.data(), m, tab, window);
+    const auto whole = BreakRows(edited.data(), m, tab, window);
+    Check(again.size() == whole.size());
+    for (size_t r = 0; r < whole.size(); ++r)
+      Check(again[r].byte == whole[r].byte && again[r].charIndex == whole[r].charIndex &&
+            again[r].column == whole[r].column);
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "view/wrap_cache.h"
 
 #include <cstring>
+#include <string>
 #include <unordered_map>
 
 #include "document/fast_tab_width.h"
@@ -26,6 +27,19 @@ struct WrapEntry {
 constexpr size_t kMaxEntries = 8192;
 std::unordered_map<const LineNode*, WrapEntry> entries;
 
+// The caret line's text and rows as last broken, when it is long: the next
+// edit of it keeps the rows before the change (and those after it, once the
+// breaks fall in step again) and breaks only the ones between. Only the bytes
+// are compared, so whatever line the copy came from, the rows stay right.
+struct LastBroken {
+  std::string text;
+  int tab = 0;
+  int width = 0;
+  WrapRowList rows;
+};
+LastBroken lastBroken;
+constexpr uint32_t kKeptLineBytes = 16384;
+
 int WindowColumns() { return viewState.pageCols > 1 ? viewState.pageCols : 1; }
 
 bool SameText(const WrapEntry& e, const LineNode* line, int tab, int width) {
@@ -49,9 +63,20 @@ WrapRowList RowsOf(const LineNode* line) {
     entries.clear();
   }
   const auto usable = static_cast<uint32_t>(strnlen(line->text, line->byteLength));
+  const bool kept = usable >= kKeptLineBytes && line == viewState.caretLine;
+  const bool reuse = kept && lastBroken.rows && lastBroken.tab == tab && lastBroken.width == width;
   WrapEntry& e = entries[line];
   e = WrapEntry{line->text, line->byteLength, line->charCount, tab, width, documentChanges,
-                std::make_shared<const std::vector<ColumnPlace>>(BreakRows(line->text, usable, tab, width))};
+                std::make_shared<const std::vector<ColumnPlace>>(
+                    reuse ? BreakRowsAgain(lastBroken.text.data(), static_cast<uint32_t>(lastBroken.text.size()), *lastBroken.rows,
+                                     line->text, usable, tab, width)
+                          : BreakRows(line->text, usable, tab, width))};
+  if (kept) {
+    lastBroken.text.assign(line->text, usable);
+    lastBroken.tab = tab;
+    lastBroken.width = width;
+    lastBroken.rows = e.rows;
+  }
   return e.rows;
 }
 
@@ -67,4 +92,7 @@ int64_t RowCountGuess(const LineNode* line) {
   return line->byteLength <= static_cast<uint32_t>(content) ? 1 : (line->byteLength + content - 1) / content;
 }
 
-void ForgetWrapRows() { entries.clear(); }
+void ForgetWrapRows() {
+  entries.clear();
+  lastBroken = LastBroken{};
+}

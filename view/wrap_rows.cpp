@@ -1,6 +1,8 @@
 #include "view/wrap_rows.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "document/fast_tab_width.h"
 
@@ -144,6 +146,62 @@ ColumnPlace NextRowStart(const char* chars, uint32_t n, int tab, int windowColum
   }
   return {from.charIndex + static_cast<int>(greedy), ends[greedy], columns[greedy]};
 }
+
+namespace {
+
+// Bytes a and b have in common at their starts, compared in blocks first.
+uint32_t CommonPrefix(const char* a, const char* b, uint32_t n) {
+  constexpr uint32_t kBlock = 256;
+  uint32_t i = 0;
+  while (i + kBlock <= n && std::memcmp(a + i, b + i, kBlock) == 0) i += kBlock;
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+uint32_t CommonSuffix(const char* a, uint32_t an, const char* b, uint32_t bn, uint32_t limit) {
+  constexpr uint32_t kBlock = 256;
+  uint32_t i = 0;
+  while (i + kBlock <= limit && std::memcmp(a + an - i - kBlock, b + bn - i - kBlock, kBlock) == 0) i += kBlock;
+  while (i < limit && a[an - 1 - i] == b[bn - 1 - i]) ++i;
+  return i;
+}
+
+}  // namespace
+
+std::vector<ColumnPlace> BreakRowsAgain(const char* before, uint32_t oldN, const std::vector<ColumnPlace>& old,
+                                        const char* text, uint32_t n, int tab, int width) {
+  if (old.empty()) return BreakRows(text, n, tab, width);
+  const uint32_t shorter = std::min(oldN, n);
+  const uint32_t prefix = CommonPrefix(before, text, shorter);
+  const uint32_t suffix = CommonSuffix(before, oldN, text, n, shorter - prefix);
+  const uint32_t reach = static_cast<uint32_t>(width) + 8;
+  std::vector<ColumnPlace> rows;
+  rows.reserve(old.size() + 4);
+  rows.push_back(old[0]);
+  for (size_t k = 0; k + 1 < old.size() && old[k].byte + reach <= prefix; ++k) rows.push_back(old[k + 1]);
+  const int64_t byteShift = static_cast<int64_t>(n) - oldN;
+  const uint32_t sameFromOld = oldN - suffix;
+  size_t next = rows.size();
+  ColumnPlace p = rows.back();
+  for (;;) {
+    const ColumnPlace q = NextRowStart(text, n, tab, width, p);
+    if (q.byte >= n) return rows;
+    // In step again with an old row within the unchanged end: the rest follow.
+    while (next < old.size() && static_cast<int64_t>(old[next].byte) + byteShift < q.byte) ++next;
+    if (next < old.size() && old[next].byte >= sameFromOld &&
+        static_cast<int64_t>(old[next].byte) + byteShift == q.byte && (q.column - old[next].column) % tab == 0) {
+      const int charShift = q.charIndex - old[next].charIndex;
+      const int64_t columnShift = q.column - old[next].column;
+      for (size_t k = next; k < old.size(); ++k)
+        rows.push_back({old[k].charIndex + charShift, static_cast<uint32_t>(old[k].byte + byteShift),
+                        old[k].column + columnShift});
+      return rows;
+    }
+    rows.push_back(q);
+    p = q;
+  }
+}
+
 
 std::vector<ColumnPlace> BreakRows(const char* text, uint32_t n, int tab, int windowColumns) {
   std::vector<ColumnPlace> rows{kLineStart};

@@ -30,5 +30,13 @@ inline int RowContentColumns(int windowColumns) { return windowColumns > 3 ? win
 // holds at least one character; a text that fits gives one row.
 std::vector<ColumnPlace> BreakRows(const char* text, uint32_t n, int tab, int windowColumns);
 
+// BreakRows of the text after an edit, from the rows `old` of the text before
+// it (oldN bytes): the rows before the first changed byte are kept, and those
+// after the last once the breaks fall in step again; only the ones between are
+// broken again. A row's start depends only on the previous row's start and
+// column and on the bytes from there to a few past the window's width.
+std::vector<ColumnPlace> BreakRowsAgain(const char* before, uint32_t oldN, const std::vector<ColumnPlace>& old,
+                                        const char* text, uint32_t n, int tab, int windowColumns);
+
 // The start of the row after the one starting at `from`, or the text's end.
 ColumnPlace NextRowStart(const char* text, uint32_t n, int tab, int windowColumns, ColumnPlace from);

@@ -212,6 +212,35 @@ TEST(WrapRows, NextRowStartWalksTheSameRows) {
   EXPECT_EQ(NextRowStart(text.data(), static_cast<uint32_t>(text.size()), 4, 12, rows.back()).byte, text.size());
 }
 
+// Breaking again after an edit keeps what it can and must give what breaking
+// the edited text whole gives.
+TEST(WrapRows, BreakingAgainAfterAnEditMatchesBreakingTheWholeText) {
+  std::string text;
+  for (const char* paragraph : kParagraphs) text += Sjis(paragraph);
+  while (text.size() < 20000) text += text;
+  const std::string pieces[] = {"x", "\x82\xa0", "\t", "\x81\x42", "word ", ""};
+  for (int window : {12, 40, 81}) {
+    const auto rows = BreakRows(text.data(), static_cast<uint32_t>(text.size()), 4, window);
+    for (size_t at : {size_t{0}, size_t{1}, text.size() / 3, text.size() / 2 + 1, text.size() - 3, text.size()}) {
+      for (const std::string& put : pieces) {
+        for (size_t cut : {size_t{0}, size_t{1}, size_t{2}}) {
+          if (at + cut > text.size()) continue;
+          const std::string edited = text.substr(0, at) + put + text.substr(at + cut);
+          const auto n = static_cast<uint32_t>(edited.size());
+          const auto again = BreakRowsAgain(text.data(), static_cast<uint32_t>(text.size()), rows, edited.data(), n, 4, window);
+          const auto whole = BreakRows(edited.data(), n, 4, window);
+          ASSERT_EQ(again.size(), whole.size()) << window << " " << at << " " << cut;
+          for (size_t r = 0; r < whole.size(); ++r) {
+            ASSERT_EQ(again[r].byte, whole[r].byte) << window << " " << at << " " << cut << " row " << r;
+            ASSERT_EQ(again[r].charIndex, whole[r].charIndex);
+            ASSERT_EQ(again[r].column, whole[r].column);
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(WrapRows, EmptyAndShortTextsHaveOneRow) {
   EXPECT_EQ(BreakRows("", 0, 4, 10).size(), 1u);
   EXPECT_EQ(BreakRows("abc", 3, 4, 10).size(), 1u);

@@ -7,6 +7,7 @@
 
 #include "tests/support/sjis_model.h"
 #include "tests/view/view_fixture.h"
+#include "view/wrap_cache.h"
 #include "view/wrap_rows.h"
 
 namespace {
@@ -382,6 +383,42 @@ TEST_F(WrapTest, KeepingTheCaretInViewShowsTheCharactersBeforeItOnTheRowAbove) {
   EXPECT_EQ(ShownScrollBar(viewWindow, SB_VERT).nPos, 5 * 3 + 1);
   EXPECT_EQ(viewState.caretScreenRow, 1);
   ExpectRowsShown(5, 1);
+}
+
+// A long paragraph is broken again only around each edit: its rows must stay
+// those of breaking it whole.
+TEST_F(WrapTest, EditsOfALongParagraphKeepItsRowsRight) {
+  std::string p;
+  while (p.size() < 40000) p += Paragraph() + "\t";
+  Load({p, "next"});
+  const int middle = LineAt(0)->charCount / 2;
+  Place(middle, 0);
+  auto expectRows = [&](const char* after) {
+    const std::string text = LineText(0);
+    const auto whole = RowsOfText(text);
+    std::vector<ColumnPlace> shown;
+    Run([&] { shown = *RowsOf(LineAt(0)); });
+    ASSERT_EQ(shown.size(), whole.size()) << after;
+    for (size_t r = 0; r < whole.size(); ++r) {
+      EXPECT_EQ(shown[r].byte, whole[r].byte) << after << " row " << r;
+      EXPECT_EQ(shown[r].column, whole[r].column) << after << " row " << r;
+    }
+  };
+  Char('x');
+  expectRows("x");
+  Char(0x82);
+  Char(0xa0);
+  expectRows("a pair");
+  Char('\t');
+  expectRows("a tab");
+  Key(VK_BACK);
+  expectRows("BackSpace");
+  Command(IDM_EDIT_DELETE);
+  expectRows("Delete");
+  Key(VK_END, KeyModifiers{false, true, false});
+  Key(VK_UP);
+  Char('y');
+  expectRows("y near the end");
 }
 
 }  // namespace
