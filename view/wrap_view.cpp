@@ -231,8 +231,6 @@ RowPos RowNumbered(int64_t target) {
 
 }  // namespace
 
-int Wrapping() { return settings.wrapLines != 0; }
-
 int WrapTopRow() { return static_cast<int>(std::clamp<int64_t>(wrap.topRow, 0, INT32_MAX)); }
 
 int WrapRangesStale() { return wrap.fitLineCount != document.lineCount || viewState.hScroll.nMax != 0; }

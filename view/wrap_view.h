@@ -4,9 +4,10 @@
 #pragma once
 
 #include "platform/win32.h"
+#include "settings/settings.h"
 
 // 1 while the option to wrap long lines is on.
-int Wrapping();
+inline int Wrapping() { return settings.wrapLines != 0; }
 
 LRESULT WrapPaint(HWND view);
 // VM_SCROLLCARET by rows: before and after are the characters before and from
