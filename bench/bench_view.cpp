@@ -274,8 +274,8 @@ void BM_OpenAndJumpToEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenAndJumpToEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One typed character with its repaint in the middle of a 1 MB paragraph,
-// unwrapped (0) and wrapped (1).
+// One typed character with its repaint in the middle (0) or at the end (1,
+// before its last character) of a 1 MB paragraph, unwrapped (0) and wrapped (1).
 void BM_TypeInParagraph(benchmark::State& state) {
   HWND view = TheView();
   std::mt19937 rng(3);
@@ -284,7 +284,9 @@ void BM_TypeInParagraph(benchmark::State& state) {
   settings.wrapLines = static_cast<int>(state.range(0));
   SendMessageA(view, VM_RESETVIEW, 0, 0);
   FitTextArea(view);
-  SendMessageA(view, VM_GOTOLINE, static_cast<WPARAM>(document.firstLine->charCount / 2), 1);
+  // The jump puts the caret on a character: at the end, before the last one.
+  const int charCount = document.firstLine->charCount;
+  SendMessageA(view, VM_GOTOLINE, static_cast<WPARAM>(state.range(1) == 0 ? charCount / 2 : charCount), 1);
   Repaint(view);
   for (auto _ : state) {
     SendMessageA(view, WM_CHAR, 'x', 1);
@@ -299,7 +301,7 @@ void BM_TypeInParagraph(benchmark::State& state) {
   SendMessageA(view, VM_RESETVIEW, 0, 0);
   ClearUndoLog();
 }
-BENCHMARK(BM_TypeInParagraph)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypeInParagraph)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 // Breaking a whole 1 MB paragraph into rows of 80 columns: what an edit of it
 // costs the wrapped view at most.
