@@ -535,6 +535,38 @@ int WrapMoveCaret(HWND view, WPARAM key, bool control) {
   }
 }
 
+RECT WrapCellOfChar(LineNode* line, int lineNo, int col) {
+  RECT cell{};
+  if (!line || !viewState.topLine || viewState.charWidth <= 0) return cell;
+  const WrapRowList rows = RowsOf(line);
+  const RowPos at{line, lineNo, RowIndex(*rows, col)};
+  const RowPos top = TopPos();
+  if (Before(at, top)) return cell;
+  const int64_t d = RowsBetween(top, at, viewState.pageLines);
+  if (d < 0) return cell;
+  const ColumnPlace place = PlaceOfChar(line, col);
+  const bool wide = col < line->charCount && IsDoubleByteAt(line->text + place.byte);
+  const int64_t x = (place.column - (*rows)[at.row].column) * viewState.charWidth;
+  cell.left = static_cast<LONG>(std::min<int64_t>(x, INT32_MAX));
+  cell.top = static_cast<LONG>(d * viewState.lineHeight);
+  cell.right = cell.left + viewState.charWidth * (wide ? 2 : 1);
+  cell.bottom = cell.top + viewState.lineHeight;
+  return cell;
+}
+
+int WrapCharAtPoint(POINT client, int* lineNo, int* col) {
+  if (!viewState.topLine || viewState.lineHeight <= 0 || viewState.charWidth <= 0) return 0;
+  RowPos p = TopPos();
+  const int row = client.y / viewState.lineHeight;
+  if (StepRows(p, row) < row) return 0;
+  const WrapRowList rows = RowsOf(p.line);
+  const int index = PlaceAtColumn(p.line, (*rows)[p.row].column + client.x / viewState.charWidth).charIndex;
+  const bool lastRow = p.row + 1 == static_cast<int>(rows->size());
+  *lineNo = p.lineNo;
+  *col = lastRow ? index : std::min(index, (*rows)[p.row + 1].charIndex);
+  return 1;
+}
+
 void WrapCaretFromPoint(int x, int y) {
   ClearRowEnd();
   RowPos p = TopPos();

@@ -3,6 +3,7 @@
 // topLine (topLineNo); caretScreenCol is the caret's column within its row.
 #pragma once
 
+#include "document/line_list.h"
 #include "platform/win32.h"
 #include "settings/settings.h"
 
@@ -28,6 +29,12 @@ LRESULT WrapCommand(HWND view);
 int WrapMoveCaret(HWND view, WPARAM key, bool control);
 // Puts the caret on the character under a point of the client area.
 void WrapCaretFromPoint(int x, int y);
+
+// Where the character col of the line numbered lineNo shows on the screen,
+// or an empty cell when it does not (for screen readers).
+RECT WrapCellOfChar(LineNode* line, int lineNo, int col);
+// The line and character under a point of the client area; 0 below the last row.
+int WrapCharAtPoint(POINT client, int* lineNo, int* col);
 
 // The top row's number among all rows: the vertical scroll position.
 int WrapTopRow();
