@@ -189,12 +189,6 @@ int ParseAccelerator(ACCEL* entry, const char* text) {
   return 0;
 }
 
-char* ReadToolString(const char* iniPath, const char* section, const char* key) {
-  char* value = nullptr;
-  ReadExpanded(iniPath, section, key, &value);
-  return value;
-}
-
 const char* ToolDescription(WPARAM command) {
   UINT id = LOWORD(command);
   if (id < IDM_TOOL_FIRST || id > IDM_TOOL_LAST) return nullptr;

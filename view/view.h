@@ -46,6 +46,3 @@ void InvalidateRows(HWND view, int a, int b);
 void InvalidateCaretRow(HWND view);
 // Moves the picture below y0 by dy pixels and invalidates the uncovered strip.
 void ScrollRowsFrom(HWND view, int y0, int dy);
-
-// 1 when the selection (caret to anchor) is not empty.
-int HasSelection();

@@ -26,8 +26,6 @@ void Beep() { MessageBeep(MB_OK); }
 
 int KeyHeld(int virtualKey) { return GetKeyState(virtualKey) < 0; }
 
-int HasSelection() { return !SelectionEmpty(); }
-
 void PassScrollInfo(HWND view, int bar, UINT mask) {
   SCROLLINFO& info = bar == SB_VERT ? viewState.vScroll : viewState.hScroll;
   info.cbSize = sizeof(SCROLLINFO);

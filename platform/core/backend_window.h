@@ -141,8 +141,6 @@ void ReportCloseRequest(HWND window);
 void ReportWindowRect(HWND window, const RECT& rect);
 // The user activated a top-level window or clicked into a window.
 void ReportActivate(HWND window);
-// Part of the picture was lost (exposed): it gets repainted.
-void ReportExposed(HWND window, const RECT* rect);
 // The session ends: WM_QUERYENDSESSION to every top-level window, then
 // WM_ENDSESSION with the answer. Returns whether the session may end.
 bool ReportSessionEnd(bool logoff);
