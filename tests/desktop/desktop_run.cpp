@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -147,6 +148,18 @@ void ComposeAndCommit(const QString& preedit, const QString& commit) {
   QInputMethodEvent done;
   done.setCommitString(commit);
   QApplication::sendEvent(view, &done);
+}
+
+void ChooseMenuItem(UINT command) {
+  QWidget* top = TopWidgetOf(MainWindowOfProgram());
+  for (QMenu* menu : top->findChildren<QMenu*>()) {
+    for (QAction* action : menu->actions()) {
+      if (!action->menu() && action->data().toUInt() == command) {
+        action->trigger();
+        return;
+      }
+    }
+  }
 }
 
 void CloseMainWindow() {

@@ -53,5 +53,7 @@ void TypeKeys(const QString& text);
 void TypeCharacters(const QString& text);
 // An input method composing, then committing the text.
 void ComposeAndCommit(const QString& preedit, const QString& commit);
+// Chooses a command of the main window's menu bar, as a click on its item does.
+void ChooseMenuItem(UINT command);
 // Closes the main window as the close box does.
 void CloseMainWindow();
