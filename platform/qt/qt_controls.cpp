@@ -267,8 +267,11 @@ void CreateNativeControl(HWND control) {
   if (peer->control == nullptr) {
     peer->control = Make(control, view, peer->outer);
     if (peer->control == nullptr) return;
-    // The widget speaks for the whole window, border included: its own picture
-    // stays hidden behind it.
+    // The widget speaks for the whole window, border included. Its own picture
+    // and frame are not shown, so that it stands on its parent's background (a
+    // check box inside a group box takes the group box's shade).
+    peer->client->hide();
+    peer->outer->setAutoFillBackground(false);
     peer->control->setFont(FontFor(ControlFont(control)).font);
     LayOutPeer(*peer);
     peer->control->show();

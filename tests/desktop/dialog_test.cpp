@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
+#include <map>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -151,6 +153,55 @@ TEST(DesktopDialogs, TheJumpDialogTakesALineNumberTypedIntoItsEditBox) {
       home);
   ASSERT_EQ(result, 0);
   EXPECT_EQ(ReadBytes(path), "one\r\ntwo\r\nXthree");
+}
+
+// The colour most of the pixels inside box have.
+QRgb CommonColour(const QImage& image, const QRect& box) {
+  std::map<QRgb, int> counts;
+  for (int y = box.top(); y <= box.bottom(); ++y) {
+    for (int x = box.left(); x <= box.right(); ++x) ++counts[image.pixel(x, y)];
+  }
+  QRgb common = 0;
+  int most = 0;
+  for (const auto& [colour, count] : counts) {
+    if (count > most) {
+      common = colour;
+      most = count;
+    }
+  }
+  return common;
+}
+
+TEST(DesktopDialogs, CheckBoxesStandOnTheShadeOfTheirGroupBox) {
+  TempFolder folder;
+  const std::string& home = folder.path;
+  int result = RunProgram(
+      {},
+      {
+          Do([&] { ChooseMenuItem(IDM_TOOLS_OPTIONS); }),
+          [&] {
+            HWND sheet = OpenDialog();
+            if (sheet == nullptr || QApplication::focusWidget() == nullptr) return false;
+            QWidget* top = TopWidgetOf(sheet);
+            auto* box = top->findChild<QCheckBox*>();
+            QRect area(box->mapTo(top, QPoint(0, 0)), box->size());
+            QImage picture = top->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            // Left of the check box, still inside the group box around it.
+            QRgb group = picture.pixel(area.left() - 3, area.center().y());
+            QRgb behind = CommonColour(picture, area);
+            WriteBytes(home + "/colours.txt", QString::number(group, 16).toStdString() + " " +
+                                                  QString::number(behind, 16).toStdString());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            return true;
+          },
+          Do([] { CloseMainWindow(); }),
+      },
+      home);
+  ASSERT_EQ(result, 0);
+  std::string colours = ReadBytes(home + "/colours.txt");
+  size_t blank = colours.find(' ');
+  ASSERT_NE(blank, std::string::npos);
+  EXPECT_EQ(colours.substr(0, blank), colours.substr(blank + 1));
 }
 
 }  // namespace
