@@ -49,6 +49,16 @@ void Deliver(std::function<void()> report);
 bool WaitForQtInput(DWORD timeoutMs);
 // The program has something to do: a wait returns.
 void WakeWait();
+// Held while a toolkit-native modal window (message box, file, font or colour
+// dialog, tracked pop-up menu) runs Qt's own loop: reports and the program's
+// queued messages go on being delivered meanwhile.
+class NativeModalScope {
+ public:
+  NativeModalScope();
+  ~NativeModalScope();
+  NativeModalScope(const NativeModalScope&) = delete;
+  NativeModalScope& operator=(const NativeModalScope&) = delete;
+};
 
 // Drawing into the windows' pictures (qt_picture.cpp).
 void DrawTextOnPicture(HWND window, const TextRunDraw& run);
