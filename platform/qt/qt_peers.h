@@ -65,6 +65,7 @@ void DrawTextOnPicture(HWND window, const TextRunDraw& run);
 void FillOnPicture(HWND window, const RECT& rect, COLORREF colour, const RECT& clip);
 void LineOnPicture(HWND window, POINT from, POINT to, COLORREF colour, int width, const RECT& clip);
 void ScrollOnPicture(HWND window, const RECT& area, int dx, int dy);
+void PixelArtOnPicture(HWND window, const PixelArtDraw& art);
 SIZE MeasureText(const LOGFONTA& font, const char* bytes, int length);
 
 // The caret, drawn over the owner's client widget while the blink phase is on.
