@@ -76,4 +76,43 @@ TEST(DesktopNativeModal, TheStatusBarShowsTheNewPositionWhileTheReplaceAllBoxIsU
   EXPECT_EQ(ReadBytes(home + "/verdict.txt"), "same");
 }
 
+TEST(DesktopNativeModal, AWindowResizedWhileTheSaveQuestionIsUpIsLaidOutAtOnce) {
+  TempFolder folder;
+  const std::string& home = folder.path;
+  std::string path = home + "/note.txt";
+  WriteBytes(path, "note");
+  int result = RunProgram(
+      {path},
+      {
+          Do([] { TypeKeys("x"); }),
+          Do([&] {
+            OnModalWindow([&](QWidget* modal) {
+              auto* box = qobject_cast<QMessageBox*>(modal);
+              if (box == nullptr) return false;
+              QWidget* top = TopWidgetOf(MainWindowOfProgram());
+              int wanted = top->width() + 40;
+              top->resize(wanted, top->height());
+              QCoreApplication::processEvents();
+              // The program has taken the new size while its question is still up.
+              RECT rect{};
+              GetWindowRect(MainWindowOfProgram(), &rect);
+              WriteBytes(home + "/widths.txt",
+                         std::to_string(wanted) + " " + std::to_string(rect.right - rect.left));
+              box->reject();  // cancel: the document stays open
+              return true;
+            });
+            CloseMainWindow();
+          }),
+          Do([] { PressKey(Qt::Key_S, Qt::ControlModifier); }),
+          Do([] { CloseMainWindow(); }),
+      },
+      home);
+  ASSERT_EQ(result, 0);
+  EXPECT_EQ(ReadBytes(path), "xnote");
+  std::string widths = ReadBytes(home + "/widths.txt");
+  size_t blank = widths.find(' ');
+  ASSERT_NE(blank, std::string::npos);
+  EXPECT_EQ(widths.substr(blank + 1), widths.substr(0, blank));
+}
+
 }  // namespace
