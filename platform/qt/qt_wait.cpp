@@ -32,7 +32,6 @@ std::vector<int>& NativeModals() {
   return modals;
 }
 bool pumpScheduled = false;
-void SchedulePump();
 std::function<void()> idleHook;
 bool inIdleHook = false;
 
