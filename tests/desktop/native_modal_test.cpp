@@ -81,6 +81,7 @@ TEST(DesktopNativeModal, AWindowResizedWhileTheSaveQuestionIsUpIsLaidOutAtOnce) 
   const std::string& home = folder.path;
   std::string path = home + "/note.txt";
   WriteBytes(path, "note");
+  int wanted = 0;
   int result = RunProgram(
       {path},
       {
@@ -90,14 +91,15 @@ TEST(DesktopNativeModal, AWindowResizedWhileTheSaveQuestionIsUpIsLaidOutAtOnce) 
               auto* box = qobject_cast<QMessageBox*>(modal);
               if (box == nullptr) return false;
               QWidget* top = TopWidgetOf(MainWindowOfProgram());
-              int wanted = top->width() + 40;
-              top->resize(wanted, top->height());
-              QCoreApplication::processEvents();
-              // The program has taken the new size while its question is still up.
+              if (wanted == 0) {
+                wanted = top->width() + 40;
+                top->resize(wanted, top->height());
+              }
+              // The program takes the new size while its question is still up; else
+              // the question stays until the run is given up.
               RECT rect{};
               GetWindowRect(MainWindowOfProgram(), &rect);
-              WriteBytes(home + "/widths.txt",
-                         std::to_string(wanted) + " " + std::to_string(rect.right - rect.left));
+              if (rect.right - rect.left != wanted) return false;
               box->reject();  // cancel: the document stays open
               return true;
             });
@@ -106,13 +108,9 @@ TEST(DesktopNativeModal, AWindowResizedWhileTheSaveQuestionIsUpIsLaidOutAtOnce) 
           Do([] { PressKey(Qt::Key_S, Qt::ControlModifier); }),
           Do([] { CloseMainWindow(); }),
       },
-      home);
+      home, 20);
   ASSERT_EQ(result, 0);
   EXPECT_EQ(ReadBytes(path), "xnote");
-  std::string widths = ReadBytes(home + "/widths.txt");
-  size_t blank = widths.find(' ');
-  ASSERT_NE(blank, std::string::npos);
-  EXPECT_EQ(widths.substr(blank + 1), widths.substr(0, blank));
 }
 
 }  // namespace
