@@ -1,6 +1,10 @@
 #include "shared/options.h"
 
-Settings settings = {
+#include <cstdlib>
+
+namespace {
+
+constexpr Settings kDefaults = {
     .logFont = {},
     .tabCount = 4,
     .showTab = 1,
@@ -20,3 +24,12 @@ Settings settings = {
     .fullPathName = 0,
     .wrapLines = 0,
 };
+
+}  // namespace
+
+Settings settings = kDefaults;
+
+void ResetSettings() {
+  std::free(settings.toolButtons);
+  settings = kDefaults;
+}

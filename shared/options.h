@@ -30,3 +30,6 @@ struct Settings {
 
 // The one instance, holding the defaults until LoadSettings runs.
 extern Settings settings;
+
+// Frees toolButtons and puts every default back (a new run inside one process).
+void ResetSettings();

@@ -11,3 +11,10 @@ HACCEL accelTable;
 HMENU editMenu;
 HMENU toolBarMenu;
 HMENU recentMenu;
+
+void ResetShellHandles() {
+  mainWindow = viewWindow = toolBar = statusBar = nullptr;
+  editMenu = toolBarMenu = recentMenu = nullptr;
+  accelTable = nullptr;
+  findReplaceMsg = 0;
+}

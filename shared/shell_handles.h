@@ -22,3 +22,7 @@ extern HMENU recentMenu;   // File > "最近使ったファイル(&F)"
 #define TOOLBAR_CHILD_ID 1
 #define STATUSBAR_CHILD_ID 2
 #define VIEW_CHILD_ID 4
+
+// Forgets the windows, menus, accelerators and the find message of a main window
+// that is gone; appInstance stays.
+void ResetShellHandles();

@@ -45,20 +45,13 @@ inline std::string Cp932(const std::string& utf8) {
   return out;
 }
 
-// The record as the process started with it (it is constant-initialised).
-inline const Settings kStartSettings = settings;
-
 inline void ResetProgramState() {
-  std::free(settings.toolButtons);
-  settings = kStartSettings;
+  ResetSettings();
   ResetDocumentState();
   ClearUndoLog();
   FreeAllLines();
   viewState = ViewState{};
-  mainWindow = viewWindow = toolBar = statusBar = nullptr;
-  editMenu = toolBarMenu = recentMenu = nullptr;
-  accelTable = nullptr;
-  findReplaceMsg = 0;
+  ResetShellHandles();
   *SearchDialogSlot() = nullptr;
   ResetUiScript();
 }
