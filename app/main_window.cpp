@@ -68,6 +68,12 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_SIZE:
       LayoutChildren(LOWORD(lParam), HIWORD(lParam));
       return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE) PostMessageA(window, WM_CHECK_FILE_ON_DISK, 0, 0);
+      break;
+    case WM_CHECK_FILE_ON_DISK:
+      OfferReloadIfChanged(window);
+      return 0;
     case WM_SETFOCUS:
       SetFocus(viewWindow);
       return 0;

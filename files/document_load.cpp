@@ -5,6 +5,7 @@
 #include "app/shell.h"
 #include "document/document.h"
 #include "files/document_state.h"
+#include "files/file_identity.h"
 #include "files/message_text.h"
 #include "files/text_file.h"
 #include "resources/resource.h"
@@ -34,6 +35,7 @@ void ResetToUnnamedDocument() {
   currentTitle[0] = '\0';
   modified = 0;
   readOnly = 0;
+  RememberFileIdentity(FileIdentity{});
   SendMessageA(viewWindow, VM_RESETVIEW, 0, 0);
 }
 
@@ -79,9 +81,16 @@ void ReportUnopenableName(HWND owner, const char* name, size_t nameLength, int r
   ShowReadFailure(owner, name, nameLength, recentNote, icon);
 }
 
+void AfterDocumentRead(HWND, const FileIdentity& before) {
+  RememberFileIdentity(before);
+}
+
 int LoadCurrentPath(HWND owner, int openReadOnly, int recentNote, UINT icon) {
+  // Taken before the read: a change while reading is then noticed later.
+  FileIdentity before = IdentityOfFile(currentPath);
   if (ReadTextFile(currentPath)) {
     readOnly = openReadOnly ? 1 : 0;
+    AfterDocumentRead(owner, before);
     SendMessageA(viewWindow, VM_RESETVIEW, 0, 0);
     AddRecentFile(currentPath);
     return 1;

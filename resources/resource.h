@@ -98,6 +98,12 @@
 #define IDS_TOOL_POSITION_OUT 36
 #define IDS_TOOL_SHORTCUT_CLASH 37
 #define IDS_TOOL_SHORTCUT_UNREADABLE 38
+
+// The file changed on disk, recovery after a crash, files that are not Shift-JIS.
+#define IDS_CHANGED_BEFORE_SAVE 80
+#define IDS_CHANGED_OFFER_RELOAD 81
+#define IDS_RECOVERY_OFFER 82
+#define IDS_NOT_SHIFT_JIS 83
 // Tool bar button texts, one per entry of the customize list
 #define IDS_BUTTON_FIRST 50
 #define IDS_BUTTON_NEW 50
