@@ -5,6 +5,7 @@
 #include "app/toolbar_statusbar.h"
 #include "files/document_state.h"
 #include "files/lifecycle.h"
+#include "files/recovery.h"
 #include "search/search.h"
 #include "settings/settings.h"
 #include "view/view_messages.h"
@@ -62,6 +63,8 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       OnCreate(window);
       return 0;
     case WM_DESTROY:
+      // An end the user agreed to: what was not saved was meant to go.
+      DropRecovery();
       SaveOptionsOnce();
       PostQuitMessage(0);
       return 0;
@@ -83,7 +86,16 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_QUERYENDSESSION:
       return MayEnd(window) ? 1 : 0;
     case WM_ENDSESSION:
-      if (wParam != 0) SaveOptionsOnce();
+      if (wParam != 0) {
+        DropRecovery();
+        SaveOptionsOnce();
+      }
+      return 0;
+    case WM_TIMER:
+      if (wParam == RECOVERY_TIMER_ID) OnRecoveryTimer();
+      return 0;
+    case WM_OFFER_RECOVERY:
+      OfferLeftRecoveries(window);
       return 0;
     case WM_NOTIFY:
       return OnNotify(window, wParam, reinterpret_cast<NMHDR*>(lParam));

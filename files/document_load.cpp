@@ -7,6 +7,7 @@
 #include "files/document_state.h"
 #include "files/file_identity.h"
 #include "files/message_text.h"
+#include "files/recovery.h"
 #include "files/text_file.h"
 #include "resources/resource.h"
 #include "settings/recent_files.h"
@@ -36,6 +37,7 @@ void ResetToUnnamedDocument() {
   modified = 0;
   readOnly = 0;
   RememberFileIdentity(FileIdentity{});
+  DropRecovery();
   SendMessageA(viewWindow, VM_RESETVIEW, 0, 0);
 }
 
@@ -83,6 +85,7 @@ void ReportUnopenableName(HWND owner, const char* name, size_t nameLength, int r
 
 void AfterDocumentRead(HWND, const FileIdentity& before) {
   RememberFileIdentity(before);
+  DropRecovery();
 }
 
 int LoadCurrentPath(HWND owner, int openReadOnly, int recentNote, UINT icon) {

@@ -8,6 +8,7 @@
 #include "files/file_identity.h"
 #include "files/message_text.h"
 #include "files/path_question.h"
+#include "files/recovery.h"
 #include "files/text_file.h"
 #include "resources/resource.h"
 #include "settings/recent_files.h"
@@ -25,6 +26,7 @@ void AfterSave() {
   UpdateCaption();
   MarkSaved();
   RememberFileIdentity(IdentityOfFile(currentPath));
+  DropRecovery();
 }
 
 // The file on disk as another program left it when the user declined to read it
