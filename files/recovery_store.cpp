@@ -122,18 +122,30 @@ std::string OwnRecoveryFile() {
   return folder.empty() ? folder : folder + "/" + OwnName() + ".rec";
 }
 
+// Gives the unnamed file of fd the name path, which must not exist.
+bool LinkUnnamed(int fd, const std::string& path) {
+  std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  return linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
+}
+
 int WriteOwnRecoveryFile(const char* cp932Path, const FileIdentity& identity, uint64_t byteCount,
                          const std::function<bool(FILE*)>& writeBytes) {
   std::string folder = RecoveryFolder();
   if (folder.empty()) return 0;
   const std::string name = folder + "/" + OwnName();
   const std::string temporary = name + ".tmp";
-  int fd = CreatePrivate(temporary);
+  // An unnamed file leaves nothing behind when the editor dies while writing;
+  // it gets a name only once it is whole. Where that is not supported, the
+  // temporary name says whose it is, so a later start can remove it.
+  int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  const bool unnamed = fd >= 0;
+  if (!unnamed) fd = CreatePrivate(temporary);
   if (fd < 0) return 0;
   FILE* stream = fdopen(fd, "wb");
   if (stream == nullptr) {
     close(fd);
-    unlink(temporary.c_str());
+    if (!unnamed) unlink(temporary.c_str());
     return 0;
   }
   const char* path = cp932Path != nullptr ? cp932Path : "";
@@ -147,6 +159,10 @@ int WriteOwnRecoveryFile(const char* cp932Path, const FileIdentity& identity, ui
   ok = ok && writeBytes(stream);
   ok = std::fflush(stream) == 0 && ok && !std::ferror(stream);
   ok = ok && fsync(fileno(stream)) == 0;
+  if (ok && unnamed) {
+    unlink(temporary.c_str());
+    ok = LinkUnnamed(fileno(stream), temporary);
+  }
   ok = std::fclose(stream) == 0 && ok;
   if (!ok || rename(temporary.c_str(), (name + ".rec").c_str()) != 0) {
     unlink(temporary.c_str());
