@@ -29,7 +29,8 @@ void NameForMessage(const char* name, size_t nameLength, char* shown, size_t siz
 int LoadCurrentPath(HWND owner, int openReadOnly, int recentNote, UINT icon);
 
 // What every successful read of currentPath is followed by, once readOnly is
-// set: before is the file's identity taken just before the read.
+// set: before is the file's identity taken just before the read. A file that
+// looks like another encoding than Shift-JIS is said so once and made read-only.
 void AfterDocumentRead(HWND owner, const FileIdentity& before);
 
 // Reports string 9 for a name that cannot be opened at all (too long, no
