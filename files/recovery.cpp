@@ -36,7 +36,7 @@ struct DocumentVersion {
 };
 
 struct RecoveryClock {
-  bool running;
+  HWND timerWindow;  // the main window the timer runs on, null when it does not
   bool seen;  // version holds what the last tick saw
   bool pending;  // changes not yet in the recovery file
   bool written;  // this editor's recovery file exists
@@ -113,9 +113,9 @@ bool RestoreRecovery(const LeftRecovery& left) {
 }  // namespace
 
 void StartRecoveryTimer() {
-  if (clock.running || mainWindow == nullptr) return;
+  if (clock.timerWindow == mainWindow || mainWindow == nullptr) return;
   if (SetTimer(mainWindow, RECOVERY_TIMER_ID, kTickMs, nullptr) == 0) return;
-  clock.running = true;
+  clock.timerWindow = mainWindow;
   clock.seen = false;
 }
 
@@ -141,7 +141,7 @@ void OnRecoveryTimer() {
 }
 
 void DropRecovery() {
-  if (clock.running && mainWindow != nullptr) KillTimer(mainWindow, RECOVERY_TIMER_ID);
+  if (clock.timerWindow != nullptr) KillTimer(clock.timerWindow, RECOVERY_TIMER_ID);
   bool written = clock.written;
   clock = RecoveryClock{};
   if (written) RemoveOwnRecoveryFile();
