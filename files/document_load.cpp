@@ -7,9 +7,9 @@
 #include "document/document.h"
 #include "files/document_state.h"
 #include "files/encoding_guess.h"
-#include "files/path_question.h"
 #include "files/file_identity.h"
 #include "files/message_text.h"
+#include "files/path_question.h"
 #include "files/recovery.h"
 #include "files/text_file.h"
 #include "resources/resource.h"
@@ -121,6 +121,8 @@ void AfterDocumentRead(HWND owner, const FileIdentity& before) {
   TextEncodingGuess guess = GuessDocumentEncoding();
   if (guess == ENCODING_SHIFT_JIS) return;
   readOnly = 1;
+  // The view lets go of the old lines before the note's loop can paint it.
+  SendMessageA(viewWindow, VM_RESETVIEW, 0, 0);
   ShowPathQuestion(owner, IDS_NOT_SHIFT_JIS, currentPath, EncodingName(guess), MB_OK | MB_ICONINFORMATION);
 }
 

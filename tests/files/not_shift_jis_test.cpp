@@ -43,7 +43,14 @@ TEST_F(NotShiftJis, EveryWayOfOpeningSaysOnceAndOpensReadOnly) {
     for (const auto& [path, encoding] : {std::pair{utf8, "UTF-8"}, std::pair{utf16, "UTF-16LE"}}) {
       SCOPED_TRACE(std::string(way.name) + " " + encoding);
       ResetProgramState();
+      // While the note is up the view shows the new lines, never the freed old ones.
+      bool viewOnNewLines = false;
+      QueueMessageBoxAction([&viewOnNewLines](const ShownMessageBox&) {
+        viewOnNewLines = viewState.caretLine == document.firstLine && viewState.topLine == document.firstLine;
+        return IDOK;
+      });
       way.open(*this, path);
+      EXPECT_TRUE(viewOnNewLines);
       ASSERT_EQ(ShownMessageBoxes().size(), 1u);
       EXPECT_EQ(ShownMessageBoxes()[0].text, Note(path, encoding));
       EXPECT_NE(readOnly, 0);
