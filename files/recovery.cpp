@@ -25,31 +25,17 @@ constexpr UINT kTickMs = 1000;
 constexpr DWORD kQuietMs = 3000;
 constexpr DWORD kLongestMs = 30000;
 
-// What the undo log says about the document: it differs whenever an edit,
-// undo or redo happened.
-struct DocumentVersion {
-  int32_t groups;
-  const void* undoTop;
-  const void* redoTop;
-  int lines;
-  bool operator==(const DocumentVersion&) const = default;
-};
-
 struct RecoveryClock {
   HWND timerWindow;  // the main window the timer runs on, null when it does not
-  bool seen;  // version holds what the last tick saw
+  bool seen;  // changes holds what a tick saw
   bool pending;  // changes not yet in the recovery file
   bool written;  // this editor's recovery file exists
-  DocumentVersion version;
+  uint64_t changes;  // the document's change count the last tick saw
   DWORD lastChange;
   DWORD pendingSince;
 };
 
-RecoveryClock clock;
-
-DocumentVersion CurrentVersion() {
-  return DocumentVersion{undoLog.groupCounter, undoLog.undoTop, undoLog.redoTop, document.lineCount};
-}
+RecoveryClock recoveryClock;
 
 uint64_t DocumentByteCount() {
   uint64_t count = 0;
@@ -72,9 +58,9 @@ bool WriteDocumentBytes(FILE* stream) {
 }
 
 void WriteRecoveryNow() {
-  clock.pending = false;
+  recoveryClock.pending = false;
   if (WriteOwnRecoveryFile(currentPath, RememberedFileIdentity(), DocumentByteCount(), WriteDocumentBytes)) {
-    clock.written = true;
+    recoveryClock.written = true;
   }
 }
 
@@ -113,10 +99,10 @@ bool RestoreRecovery(const LeftRecovery& left) {
 }  // namespace
 
 void StartRecoveryTimer() {
-  if (clock.timerWindow == mainWindow || mainWindow == nullptr) return;
+  if (recoveryClock.timerWindow == mainWindow || mainWindow == nullptr) return;
   if (SetTimer(mainWindow, RECOVERY_TIMER_ID, kTickMs, nullptr) == 0) return;
-  clock.timerWindow = mainWindow;
-  clock.seen = false;
+  recoveryClock.timerWindow = mainWindow;
+  recoveryClock.seen = false;
 }
 
 void OnRecoveryTimer() {
@@ -125,25 +111,24 @@ void OnRecoveryTimer() {
     return;
   }
   DWORD now = GetTickCount();
-  DocumentVersion version = CurrentVersion();
-  if (!clock.seen || !(version == clock.version)) {
-    clock.seen = true;
-    clock.version = version;
-    clock.lastChange = now;
-    if (!clock.pending) {
-      clock.pending = true;
-      clock.pendingSince = now;
+  if (!recoveryClock.seen || documentChanges != recoveryClock.changes) {
+    recoveryClock.seen = true;
+    recoveryClock.changes = documentChanges;
+    recoveryClock.lastChange = now;
+    if (!recoveryClock.pending) {
+      recoveryClock.pending = true;
+      recoveryClock.pendingSince = now;
     }
   }
-  if (clock.pending && (now - clock.lastChange >= kQuietMs || now - clock.pendingSince >= kLongestMs)) {
+  if (recoveryClock.pending && (now - recoveryClock.lastChange >= kQuietMs || now - recoveryClock.pendingSince >= kLongestMs)) {
     WriteRecoveryNow();
   }
 }
 
 void DropRecovery() {
-  if (clock.timerWindow != nullptr) KillTimer(clock.timerWindow, RECOVERY_TIMER_ID);
-  bool written = clock.written;
-  clock = RecoveryClock{};
+  if (recoveryClock.timerWindow != nullptr) KillTimer(recoveryClock.timerWindow, RECOVERY_TIMER_ID);
+  bool written = recoveryClock.written;
+  recoveryClock = RecoveryClock{};
   if (written) RemoveOwnRecoveryFile();
 }
 
