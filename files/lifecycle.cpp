@@ -12,6 +12,7 @@
 #include "files/text_file.h"
 #include "resources/resource.h"
 #include "settings/recent_files.h"
+#include "platform/desktop_recent.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ void AfterSave() {
   modified = 0;
   UpdateCaption();
   MarkSaved();
+  NoteDesktopRecentFile(currentPath);
   RememberFileIdentity(IdentityOfFile(currentPath));
   DropRecovery();
 }

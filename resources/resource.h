@@ -104,6 +104,10 @@
 #define IDS_CHANGED_OFFER_RELOAD 81
 #define IDS_RECOVERY_OFFER 82
 #define IDS_NOT_SHIFT_JIS 83
+// Names a screen reader says for the text view and the bars.
+#define IDS_ACCESSIBLE_VIEW 95
+#define IDS_ACCESSIBLE_TOOLBAR 96
+#define IDS_ACCESSIBLE_STATUSBAR 97
 // Tool bar button texts, one per entry of the customize list
 #define IDS_BUTTON_FIRST 50
 #define IDS_BUTTON_NEW 50
