@@ -5,7 +5,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
 #include <cstdlib>
 
 #include "document/document.h"
@@ -32,11 +31,12 @@ TEST(DesktopFileChanged, ComingBackFromAnotherProgramOffersToReadTheFileAgain) {
             // ... which rewrites the file, and comes back.
             std::string command = "printf 'new text' > '" + file + "'";
             if (std::system(command.c_str()) != 0) return;
-            QTimer::singleShot(50, [home] {
-              auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-              if (box == nullptr) return;
+            OnModalWindow([home](QWidget* modal) {
+              auto* box = qobject_cast<QMessageBox*>(modal);
+              if (box == nullptr) return false;
               WriteBytes(home + "/question.txt", box->text().toStdString());
               box->button(QMessageBox::Yes)->click();
+              return true;
             });
             QApplication::setActiveWindow(ViewWidget()->window());
           }),
