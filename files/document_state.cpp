@@ -5,6 +5,7 @@
 #include "shared/shell_handles.h"
 #include "document/undo_log.h"
 #include "files/message_text.h"
+#include "files/recovery.h"
 #include "resources/resource.h"
 #include "shared/options.h"
 
@@ -43,6 +44,8 @@ void UpdateCaption() {
   AppendText(caption, sizeof caption, " - ");
   AppendString(caption, sizeof caption, IDS_PROGRAM_NAME);
   SetWindowTextA(mainWindow, caption);
+  // Every change of the modified flag ends here: the recovery clock starts with it.
+  if (modified) StartRecoveryTimer();
 }
 
 void MarkDocumentModified() {

@@ -101,6 +101,12 @@
 #define IDS_TOOL_POSITION_OUT 36
 #define IDS_TOOL_SHORTCUT_CLASH 37
 #define IDS_TOOL_SHORTCUT_UNREADABLE 38
+
+// The file changed on disk, recovery after a crash, files that are not Shift-JIS.
+#define IDS_CHANGED_BEFORE_SAVE 80
+#define IDS_CHANGED_OFFER_RELOAD 81
+#define IDS_RECOVERY_OFFER 82
+#define IDS_NOT_SHIFT_JIS 83
 // Names a screen reader says for the text view and the bars.
 #define IDS_ACCESSIBLE_VIEW 95
 #define IDS_ACCESSIBLE_TOOLBAR 96

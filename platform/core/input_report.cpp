@@ -326,6 +326,16 @@ void ReportActivate(HWND window) {
   }
 }
 
+void ReportDeactivated() {
+  WindowCore& core = Core();
+  HWND previous = core.active;
+  if (previous == nullptr) return;
+  core.active = nullptr;
+  if (FindWindowObject(previous) != nullptr) {
+    SendMessageA(previous, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+  }
+}
+
 bool ReportSessionEnd(bool logoff) {
   LPARAM reason = logoff ? static_cast<LPARAM>(ENDSESSION_LOGOFF) : 0;
   std::vector<HWND> asked;
