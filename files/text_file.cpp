@@ -1,7 +1,5 @@
 #include "files/text_file.h"
 
-#include <sys/stat.h>
-
 #include <bit>
 #include <cassert>
 #include <cstdio>
@@ -13,9 +11,9 @@
 #include "document/fast_tab_width.h"
 #include "files/fast_block_scan.h"
 #include "files/fast_line_tally.h"
-#include "files/safe_write.h"
 #include "files/text_file_scratch.h"
 #include "files/wait_cursor.h"
+#include "platform/file_system.h"
 #include "platform/fs_names.h"
 #include "platform/win32_window.h"
 
@@ -184,15 +182,9 @@ int ReadTextFile(const char* path) {
   WaitCursor wait;
   std::string nativePath;
   if (path == nullptr || !Cp932PathToNative(path, &nativePath)) return 0;
-  FILE* stream = std::fopen(nativePath.c_str(), "rb");
+  // A folder, like a file that cannot be opened, must not cost the current document.
+  FILE* stream = OpenFileForReading(nativePath.c_str());
   if (stream == nullptr) return 0;
-  // A folder opens for reading here; like a file that cannot be opened, it
-  // must not cost the current document.
-  struct stat info;
-  if (fstat(fileno(stream), &info) != 0 || S_ISDIR(info.st_mode)) {
-    std::fclose(stream);
-    return 0;
-  }
   std::vector<char> streamBuffer(kStreamBuffer);
   std::setvbuf(stream, streamBuffer.data(), _IOFBF, streamBuffer.size());
   FreeAllLines();

@@ -1,10 +1,11 @@
-#include "files/safe_write.h"
+#include "platform/file_system.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -107,3 +108,28 @@ int WriteFileAtomically(const char* path, const std::function<bool(FILE*)>& writ
   SyncFolder(folder);
   return 1;
 }
+
+FILE* OpenFileForReading(const char* path) {
+  FILE* stream = std::fopen(path, "rb");
+  if (stream == nullptr) return nullptr;
+  // A folder opens for reading here; it is no file to read.
+  struct stat info;
+  if (fstat(fileno(stream), &info) != 0 || S_ISDIR(info.st_mode)) {
+    std::fclose(stream);
+    return nullptr;
+  }
+  return stream;
+}
+
+bool StampOfFile(const char* path, FileStamp* stamp) {
+  struct stat info;
+  if (stat(path, &info) != 0) return false;
+  stamp->device = static_cast<uint64_t>(info.st_dev);
+  stamp->inode = static_cast<uint64_t>(info.st_ino);
+  stamp->size = static_cast<int64_t>(info.st_size);
+  stamp->mtimeSeconds = static_cast<int64_t>(info.st_mtim.tv_sec);
+  stamp->mtimeNanoseconds = static_cast<int64_t>(info.st_mtim.tv_nsec);
+  return true;
+}
+
+bool RemoveFile(const char* path) { return unlink(path) == 0; }
