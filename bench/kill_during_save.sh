@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Saves a large file over and over and kills the saving process with SIGKILL at a
+# random moment of each save, then checks that the target holds exactly the old
+# or the new content (never a mix) and counts what the killed saves left in the
+# target's folder.
+#
+#   bench/kill_during_save.sh [SAVES [MEGABYTES]]     (defaults: 60 saves, 100 MB)
+#
+# Uses build/test/bin/ruvo-bench: "replace IN OUT" with a pattern that never
+# matches reads IN and saves it as OUT. Two inputs of equal size and different
+# bytes alternate, so every save changes the whole file.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+saves=${1:-60}
+megabytes=${2:-100}
+bench=$PWD/build/test/bin/ruvo-bench
+[ -x "$bench" ] || { echo "build first: cmake --build build/test --target ruvo-bench" >&2; exit 2; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/ruvo-kill-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/in" "$work/out"
+line_count=$((megabytes * 1024 * 1024 / 64))
+(set +o pipefail; yes "$(printf "a%.0s" {1..62})" | head -n "$line_count") | sed "s/$/\r/" > "$work/in/a.txt"
+tr a b < "$work/in/a.txt" > "$work/in/b.txt"
+target=$work/out/doc.txt
+cp "$work/in/a.txt" "$target"
+
+# How long one save takes, to spread the kills over all of it.
+start=$(date +%s%N)
+"$bench" replace "$work/in/b.txt" "$target" '\xFF\xFF' x > /dev/null
+cp "$work/in/a.txt" "$target"
+whole_ms=$((($(date +%s%N) - start) / 1000000))
+
+mixed=0 killed=0 finished=0
+for ((i = 0; i < saves; i++)); do
+  if cmp -s "$target" "$work/in/a.txt"; then next=b; else next=a; fi
+  "$bench" replace "$work/in/$next.txt" "$target" '\xFF\xFF' x > /dev/null &
+  pid=$!
+  sleep "$(awk -v ms="$whole_ms" -v r="$RANDOM" 'BEGIN { printf "%.3f", ms * r / 32768 / 1000 }')"
+  kill -9 "$pid" 2> /dev/null || true
+  status=0
+  wait "$pid" 2> /dev/null || status=$?
+  if [ "$status" = 137 ]; then killed=$((killed + 1)); else finished=$((finished + 1)); fi
+  if ! cmp -s "$target" "$work/in/a.txt" && ! cmp -s "$target" "$work/in/b.txt"; then
+    mixed=$((mixed + 1))
+  fi
+done
+
+left=$(find "$work/out" -mindepth 1 ! -name doc.txt | wc -l)
+left_bytes=$(find "$work/out" -mindepth 1 ! -name doc.txt -printf '%s\n' | awk '{ s += $1 } END { print s + 0 }')
+# A save after the kills removes what dead saves left.
+"$bench" replace "$work/in/a.txt" "$target" '\xFF\xFF' x > /dev/null
+after=$(find "$work/out" -mindepth 1 ! -name doc.txt | wc -l)
+
+echo "file: ${megabytes} MB, one save: ${whole_ms} ms"
+echo "saves: $saves (killed while running: $killed, finished before the kill: $finished)"
+echo "mixed files: $mixed"
+echo "files left behind: $left ($left_bytes bytes); after one more save: $after"
