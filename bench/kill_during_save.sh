@@ -4,13 +4,21 @@
 # or the new content (never a mix) and counts what the killed saves left in the
 # target's folder.
 #
-#   bench/kill_during_save.sh [SAVES [MEGABYTES]]     (defaults: 60 saves, 100 MB)
+#   bench/kill_during_save.sh [--named] [SAVES [MEGABYTES]]   (defaults: 60 saves, 100 MB)
+#
+# --named (as root) hides /proc in a mount namespace of its own, so that saves
+# cannot link an unnamed file in and fall back to named temporary files; the
+# count left behind then shows what the next save removes.
 #
 # Uses build/test/bin/ruvo-bench: "replace IN OUT" with a pattern that never
 # matches reads IN and saves it as OUT. Two inputs of equal size and different
 # bytes alternate, so every save changes the whole file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = --named ]; then
+  shift
+  exec unshare -m --propagation private bash -c 'mount -t tmpfs none /proc && exec "$0" "$@"' "$PWD/bench/kill_during_save.sh" "$@"
+fi
 saves=${1:-60}
 megabytes=${2:-100}
 bench=$PWD/build/test/bin/ruvo-bench
@@ -31,7 +39,7 @@ start=$(date +%s%N)
 cp "$work/in/a.txt" "$target"
 whole_ms=$((($(date +%s%N) - start) / 1000000))
 
-mixed=0 killed=0 finished=0
+mixed=0 killed=0 finished=0 seen=0 most=0
 for ((i = 0; i < saves; i++)); do
   if cmp -s "$target" "$work/in/a.txt"; then next=b; else next=a; fi
   "$bench" replace "$work/in/$next.txt" "$target" '\xFF\xFF' x > /dev/null &
@@ -44,6 +52,10 @@ for ((i = 0; i < saves; i++)); do
   if ! cmp -s "$target" "$work/in/a.txt" && ! cmp -s "$target" "$work/in/b.txt"; then
     mixed=$((mixed + 1))
   fi
+  # What lies beside the target now; the next save removes what dead ones left.
+  now=$(find "$work/out" -mindepth 1 ! -name doc.txt | wc -l)
+  seen=$((seen + now))
+  [ "$now" -gt "$most" ] && most=$now
 done
 
 left=$(find "$work/out" -mindepth 1 ! -name doc.txt | wc -l)
@@ -55,4 +67,5 @@ after=$(find "$work/out" -mindepth 1 ! -name doc.txt | wc -l)
 echo "file: ${megabytes} MB, one save: ${whole_ms} ms"
 echo "saves: $saves (killed while running: $killed, finished before the kill: $finished)"
 echo "mixed files: $mixed"
-echo "files left behind: $left ($left_bytes bytes); after one more save: $after"
+echo "files beside the target after a save, summed over the saves: $seen (most at once: $most)"
+echo "files left behind at the end: $left ($left_bytes bytes); after one more save: $after"
