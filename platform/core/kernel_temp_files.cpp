@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -100,7 +101,7 @@ bool ProcessRuns(pid_t pid, unsigned long long start) {
 std::string TaggedFileName(const char* prefix) {
   static const pid_t pid = getpid();
   static const unsigned long long start = ProcessStartTime(pid);
-  static unsigned counter = 0;
+  static std::atomic<unsigned> counter = 0;
   // A forked child is a process of its own.
   pid_t now = getpid();
   unsigned long long nowStart = now == pid ? start : ProcessStartTime(now);
