@@ -22,6 +22,8 @@ constexpr size_t kCopyBuffer = 1 << 20;
 // document's name, so a name of any allowed length can be saved.
 constexpr const char* kTempPrefix = ".ruvo-save-";
 constexpr const char* kCopyPrefix = ".ruvo-copy-";
+// In the editor's own folder a copy need not hide.
+constexpr const char* kStateCopyPrefix = "save-copy-";
 
 std::string FolderOf(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -115,11 +117,14 @@ bool CopyWhole(int from, int to, off_t* length) {
 // A new private file for the old content: beside the file when its folder
 // takes one, else in the save-copy folder.
 int OpenCopyFile(const std::string& folder, std::string* path) {
-  std::string places[] = {folder, SaveCopyFolder()};
-  for (const std::string& place : places) {
-    if (&place != &places[0] && !MakeFolders(place)) break;
+  struct Place {
+    std::string folder;
+    const char* prefix;
+  } places[] = {{folder, kCopyPrefix}, {SaveCopyFolder(), kStateCopyPrefix}};
+  for (const Place& place : places) {
+    if (&place != &places[0] && !MakeFolders(place.folder)) break;
     for (int attempt = 0; attempt < 100; ++attempt) {
-      *path = place + "/" + TaggedFileName(kCopyPrefix);
+      *path = place.folder + "/" + TaggedFileName(place.prefix);
       int fd = open(path->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
       if (fd >= 0) return fd;
       if (errno != EEXIST) break;

@@ -133,6 +133,22 @@ TEST_F(SaveAsOrdinaryUser, WritesInPlaceWhenTheFolderTakesNoNewFile) {
   EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"locked", "state"}));
 }
 
+TEST_F(SaveAsOrdinaryUser, ACopyInTheStateFolderThatCannotBePutBackIsNamed) {
+  ASSERT_EQ(mkdir(PathOf("locked").c_str(), 0755), 0);
+  std::string path = WriteBytes("locked/doc.txt", "old\r\n");
+  ASSERT_EQ(chmod(PathOf("locked").c_str(), 0555), 0);
+  MakeDocument(2);
+  {
+    FailSteps fail("write,restore");
+    EXPECT_EQ(WriteTextFile(path.c_str()), 0);
+  }
+  chmod(PathOf("locked").c_str(), 0755);
+  ASSERT_NE(UnrestoredSaveCopy(), nullptr);
+  std::string copy = UnrestoredSaveCopy();
+  EXPECT_EQ(copy.rfind(PathOf("state/ruvo/save-copy-"), 0), 0u) << copy;
+  EXPECT_EQ(ReadBytes(copy), "old\r\n");
+}
+
 TEST_F(SaveAsOrdinaryUser, ProtectedFolderAndReadOnlyFileFailsWithNothingChanged) {
   ASSERT_EQ(mkdir(PathOf("locked").c_str(), 0755), 0);
   std::string path = WriteBytes("locked/doc.txt", "old\r\n");
