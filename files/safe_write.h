@@ -13,12 +13,12 @@
 
 // path is a native (file-system) path; a symbolic link is followed and its
 // target written. writeContent writes everything to the stream and returns true
-// when every write succeeded; it may be called more than once. The target keeps
-// its permission bits and owner; a new file gets the usual ones for the umask.
-// An existing file the user may not write is never replaced. Returns 1 when the
-// new content is in place, else 0 with the old file as it was. On 0,
-// *unrestoredCopy (when given) names the copy of the old content if the old
-// content could not be put back, else it is cleared.
+// when every write succeeded. The target keeps its permission bits and owner; a
+// new file gets the usual ones for the umask. An existing file the user may not
+// write is never replaced. Returns 1 when the new content is in place, else 0
+// with the old file as it was. On 0, *unrestoredCopy (when given) names the copy
+// of the old content if the old content could not be put back, else it is
+// cleared. Temporary files that killed saves left in the folder are removed.
 int WriteFileAtomically(const char* path, const std::function<bool(FILE*)>& writeContent,
                         std::string* unrestoredCopy = nullptr);
 
