@@ -369,7 +369,14 @@ LONG WriteStore(const std::string& path, const RegistryTree& tree) {
   if (!OpenTempFile(folder, prefix.c_str(), 0600, &temp)) {
     return errno == EACCES || errno == EROFS ? ERROR_ACCESS_DENIED : ERROR_GEN_FAILURE;
   }
-  bool ok = WriteAll(temp.fd, SerializeRegistryStore(tree)) && fsync(temp.fd) == 0;
+  // Readers know the store by its inode, size and times. A freed inode comes
+  // back soon and the kernel's own times are coarse, so the modification time is
+  // set from the fine clock: two writes of the same size never look alike.
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const timespec times[2] = {now, now};
+  bool ok = WriteAll(temp.fd, SerializeRegistryStore(tree)) && futimens(temp.fd, times) == 0 &&
+            fsync(temp.fd) == 0;
   if (!ok || !ReplaceWithTempFile(&temp, prefix.c_str(), target)) {
     DiscardTempFile(&temp);
     return ERROR_GEN_FAILURE;
