@@ -17,6 +17,7 @@
 #include "files/fast_line_tally.h"
 #include "files/safe_write.h"
 #include "files/text_file_scratch.h"
+#include "files/wait_cursor.h"
 #include "platform/fs_names.h"
 #include "platform/win32_window.h"
 
@@ -29,17 +30,6 @@ constexpr uint64_t kMaxLineBytes = UINT32_MAX - 1;
 
 uint64_t lineLimit = kMaxLineBytes;
 std::string unrestoredCopy;
-
-class WaitCursor {
- public:
-  WaitCursor() : previous_(SetCursor(LoadCursorA(nullptr, IDC_WAIT))) {}
-  ~WaitCursor() { SetCursor(previous_); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
- private:
-  HCURSOR previous_;
-};
 
 void LinkAfterLast(LineNode* line) {
   line->prev = document.lastLine;
