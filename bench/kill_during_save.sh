@@ -45,11 +45,14 @@ if [ "$linked" = 1 ]; then
   ln "$target" "$work/links/doc.txt"
 fi
 
-# How long one save takes, to spread the kills over all of it.
-start=$(date +%s%N)
-"$bench" replace "$work/in/b.txt" "$target" '\xFF\xFF' x > /dev/null
-cat "$work/in/a.txt" > "$target"
-whole_ms=$((($(date +%s%N) - start) / 1000000))
+# How long one save takes, to spread the kills over all of it; the first run
+# warms the caches.
+for run in 1 2; do
+  start=$(date +%s%N)
+  "$bench" replace "$work/in/b.txt" "$target" '\xFF\xFF' x > /dev/null
+  whole_ms=$((($(date +%s%N) - start) / 1000000))
+  cat "$work/in/a.txt" > "$target"
+done
 
 mixed=0 killed=0 finished=0 seen=0 most=0 kept=0 copies=0
 for ((i = 0; i < saves; i++)); do
