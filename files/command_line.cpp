@@ -9,6 +9,7 @@
 #include "files/document_load.h"
 #include "files/document_state.h"
 #include "files/lifecycle.h"
+#include "files/special_file.h"
 #include "files/text_file.h"
 #include "resources/resource.h"
 #include "files/recent_files.h"
@@ -195,6 +196,13 @@ void ParseCommandLine(HWND mainWindow, const char* commandLine) {
     char given[DOCUMENT_PATH_SIZE];
     std::memcpy(given, currentPath, sizeof given);
     OpenFailed(mainWindow, given, std::strlen(given));
+    return;
+  }
+  if (IsSpecialFile(currentPath)) {
+    char refused[DOCUMENT_PATH_SIZE];
+    std::memcpy(refused, currentPath, sizeof refused);
+    ResetToUnnamedDocument();
+    RefuseSpecialFile(mainWindow, refused, MB_ICONERROR);
     return;
   }
   readOnly = scan.readOnly ? 1 : 0;

@@ -1,6 +1,8 @@
 // New, Open, Save and Save As.
 #include "files/lifecycle.h"
 
+#include <cstring>
+
 #include "shared/shell_handles.h"
 #include "document/document.h"
 #include "files/document_load.h"
@@ -9,6 +11,8 @@
 #include "files/message_text.h"
 #include "files/path_question.h"
 #include "files/recovery.h"
+#include "files/save_failure.h"
+#include "files/special_file.h"
 #include "files/text_file.h"
 #include "resources/resource.h"
 #include "files/recent_files.h"
@@ -44,8 +48,15 @@ int NewDocument(HWND owner) {
 
 int OpenDocument(HWND owner) {
   if (!MayDiscard(owner)) return 0;
-  int chosen = ChooseFileToOpen(owner, currentPath, currentTitle);
-  if (chosen == 0) return 0;
+  // Chosen into copies, so that a refused choice leaves the document as it is.
+  char path[DOCUMENT_PATH_SIZE];
+  char title[DOCUMENT_PATH_SIZE];
+  std::memcpy(path, currentPath, sizeof path);
+  std::memcpy(title, currentTitle, sizeof title);
+  int chosen = ChooseFileToOpen(owner, path, title);
+  if (chosen == 0 || RefuseSpecialFile(owner, path, MB_ICONERROR)) return 0;
+  std::memcpy(currentPath, path, sizeof path);
+  std::memcpy(currentTitle, title, sizeof title);
   modified = 0;
   ClearUndoLog();
   LoadCurrentPath(owner, chosen == 2, 0, MB_ICONERROR);
@@ -64,7 +75,7 @@ int SaveDocument(HWND owner) {
     return 0;
   }
   if (!WriteTextFile(currentPath)) {
-    ShowPathMessage(owner, IDS_SAVE_FAILED, currentPath, MB_ICONERROR);
+    ShowSaveFailure(owner, currentPath);
     return 0;
   }
   AfterSave();
@@ -74,7 +85,7 @@ int SaveDocument(HWND owner) {
 int SaveDocumentAs(HWND owner) {
   if (!ChooseFileToSave(owner, currentPath, currentTitle)) return 0;
   if (!WriteTextFile(currentPath)) {
-    ShowPathMessage(owner, IDS_SAVE_FAILED, currentPath, MB_ICONERROR);
+    ShowSaveFailure(owner, currentPath);
     return 0;
   }
   readOnly = 0;

@@ -24,6 +24,9 @@ constexpr size_t kChunk = 512;
 constexpr size_t kStreamBuffer = 256 * 1024;
 constexpr uint64_t kMaxLineBytes = UINT32_MAX - 1;
 
+uint64_t lineLimit = kMaxLineBytes;
+std::string unrestoredCopy;
+
 void LinkAfterLast(LineNode* line) {
   line->prev = document.lastLine;
   document.lastLine->next = line;
@@ -50,11 +53,11 @@ int ReadLines(FILE* stream) {
   // tally's count and width.
   auto storeLine = [&](const char* bytes, size_t length, uint64_t tallied, int chars, int width) -> bool {
     if (continuing) {
-      if (!pending.Append(bytes, length)) return false;
+      if (pending.Size() + length > lineLimit || !pending.Append(bytes, length)) return false;
       bytes = pending.Data();
       length = pending.Size();
     }
-    if (length > kMaxLineBytes) return false;
+    if (length > lineLimit) return false;
     LineNode* line = AppendToLine(current, 0, bytes, static_cast<uint32_t>(length));
     if (line == nullptr) return false;
     current = line;
@@ -116,7 +119,8 @@ int ReadLines(FILE* stream) {
       s = ++i;
     }
     if (s < n) {
-      if (!pending.Append(chunk + s, n - s)) return 0;
+      // A line past the limit fails the read before it is held whole.
+      if (pending.Size() + (n - s) > lineLimit || !pending.Append(chunk + s, n - s)) return 0;
       continuing = true;
     }
   }
@@ -182,7 +186,8 @@ int ReadTextFile(const char* path) {
   WaitCursor wait;
   std::string nativePath;
   if (path == nullptr || !Cp932PathToNative(path, &nativePath)) return 0;
-  // A folder, like a file that cannot be opened, must not cost the current document.
+  // Only a regular file is read: a folder, a FIFO, a device or a socket, like a
+  // file that cannot be opened, must not cost the current document.
   FILE* stream = OpenFileForReading(nativePath.c_str());
   if (stream == nullptr) return 0;
   std::vector<char> streamBuffer(kStreamBuffer);
@@ -193,9 +198,23 @@ int ReadTextFile(const char* path) {
   return result;
 }
 
-int WriteTextFile(const char* path) {
-  WaitCursor wait;
+int IsSpecialFile(const char* path) {
   std::string nativePath;
   if (path == nullptr || !Cp932PathToNative(path, &nativePath)) return 0;
-  return WriteFileAtomically(nativePath.c_str(), WriteLines);
+  return IsSpecialNativeFile(nativePath.c_str()) ? 1 : 0;
 }
+
+int WriteTextFile(const char* path) {
+  WaitCursor wait;
+  unrestoredCopy.clear();
+  std::string nativePath;
+  if (path == nullptr || !Cp932PathToNative(path, &nativePath)) return 0;
+  std::string copy;
+  int result = WriteFileAtomically(nativePath.c_str(), WriteLines, &copy);
+  if (!copy.empty() && !NativePathToCp932(copy.c_str(), &unrestoredCopy)) unrestoredCopy = copy;
+  return result;
+}
+
+const char* UnrestoredSaveCopy() { return unrestoredCopy.empty() ? nullptr : unrestoredCopy.c_str(); }
+
+void SetReadLineLimit(uint64_t bytes) { lineLimit = bytes < kMaxLineBytes ? bytes : kMaxLineBytes; }

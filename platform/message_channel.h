@@ -11,8 +11,8 @@
 // the view messages 1025-1029.
 bool IsChannelMessage(UINT message);
 
-// Starts listening for window (replacing a stale socket of the same name) and
-// watches the socket in the loop. False with a reason when it cannot.
+// Starts listening for window (removing the sockets of editors that no longer
+// run) and watches the socket in the loop. False with a reason when it cannot.
 bool OpenMessageChannel(HWND window, std::string* error);
 // Stops listening and removes the socket; nothing when none is open.
 void CloseMessageChannel();

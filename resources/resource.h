@@ -125,6 +125,10 @@
 #define IDS_BUTTON_DELETE 59
 #define IDS_BUTTON_REPLACE 60
 #define IDS_BUTTON_LAST 60
+// Files that are not what they seem, and saves that could not be undone
+#define IDS_NOT_A_FILE 70
+#define IDS_SAVE_COPY_KEPT 71
+#define IDS_TOOLS_FILE_REFUSED 72
 // Menu help of pop-up items: a string that is deliberately absent, so the text is empty
 #define IDS_POPUP_HELP 50000
 

@@ -17,7 +17,9 @@ bool ChannelFolder(std::string* folder, std::string* error);
 // The socket's path for a window handle ("<folder>/<handle in signed decimal>").
 bool ChannelPath(HWND window, std::string* path, std::string* error);
 
-// Accepts and answers every connection waiting now; the loop's handler.
+// Accepts every connection waiting now and watches each for its request, which
+// is read without blocking as it comes (at most 16 wait at once: the oldest goes
+// first); the loop's handler.
 void ServeMessageChannel();
 
 // Parses one request line; false for anything malformed.
