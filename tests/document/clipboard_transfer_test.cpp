@@ -7,7 +7,7 @@
 #include "document/clipboard_transfer.h"
 #include "platform/headless/sys_backend.h"
 #include "platform/win32.h"
-#include "tests/clipboard/doc_fixture.h"
+#include "tests/document/document_lines.h"
 #include "tests/support/case_name.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The Options sheet as a user works it.
-#include "tests/options/options_fixture.h"
+#include "tests/settings/options_fixture.h"
 
 #include "document/document.h"
 #include "shared/view_messages.h"
