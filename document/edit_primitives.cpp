@@ -261,3 +261,21 @@ int OverwriteChars(LineNode* line, int col, const char* bytes, uint32_t len, int
   }
   return InsertChars(line, col, bytes, len, lineNo, group);
 }
+
+char* NewLineTextBlock(uint64_t length) { return NewTextBlock(length); }
+
+int SwapLineText(LineNode* line, char* text, uint32_t length, int charCount, uint32_t start, uint32_t oldEnd,
+                 uint32_t newEnd, int lineNo, int group) {
+  if (!UsableLine(line) || text == nullptr || start > oldEnd || oldEnd > line->byteLength || start > newEnd ||
+      newEnd > length) {
+    return 0;
+  }
+  char* old = line->text;
+  SetText(line, text, length, charCount);
+  WidenWidestLine(line);
+  // The same two records a deletion and an insertion at start leave.
+  if (oldEnd != start) RecordTextDeleted(group, lineNo, start, old + start, oldEnd - start);
+  if (newEnd != start) RecordTextInserted(group, lineNo, start, newEnd);
+  DocFree(old);
+  return 1;
+}

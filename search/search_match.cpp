@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -42,6 +43,16 @@ int64_t ScanBytes(const char* hay, uint32_t from, uint32_t end, const char* need
   return found == nullptr ? -1 : static_cast<const char*>(found) - hay;
 }
 
+// Whether offset c (not below boundary, a character start) starts a character.
+// A byte after a non-lead byte always does, and lead bytes after one pair up
+// from the first: only the run of lead bytes just before c needs reading.
+// The byte at c is no NUL, so the last lead byte of the run pairs with it.
+inline bool StartsCharacter(const char* text, uint32_t boundary, uint32_t c) {
+  uint32_t j = c;
+  while (j > boundary && IsLead(static_cast<unsigned char>(text[j - 1]))) --j;
+  return ((c - j) & 1) == 0;
+}
+
 // The pattern stands at offset c of the line, which is a character boundary:
 // compares it character by character and checks that it ends on a boundary.
 bool MatchesAt(const char* text, uint32_t byteLength, uint32_t c, const SearchPattern& pattern) {
@@ -60,10 +71,11 @@ bool MatchesAt(const char* text, uint32_t byteLength, uint32_t c, const SearchPa
 }
 
 // Calls accept(offset) for every match in [from, limit) in order, until it
-// returns false. Returns false when no memory could be had for the filter.
+// returns false; with disjoint set, the next match starts after the last one
+// accepted ends. Returns false when no memory could be had for the filter.
 template <typename Accept>
 bool EachMatch(const char* text, uint32_t byteLength, uint32_t from, uint32_t limit, const SearchPattern& pattern,
-               Accept accept) {
+               bool disjoint, Accept accept) {
   if (limit > byteLength) limit = byteLength;
   if (from > limit || limit - from < pattern.length) return true;
   const char* hay = text;
@@ -79,13 +91,19 @@ bool EachMatch(const char* text, uint32_t byteLength, uint32_t from, uint32_t li
     int64_t found = ScanBytes(hay, at, limit, pattern.loose, pattern.length);
     if (found < 0) return true;
     uint32_t c = static_cast<uint32_t>(found);
-    while (boundary < c) boundary += CharBytes(text, byteLength, boundary);
-    if (boundary != c) {  // inside a double-byte character
-      at = boundary;
+    if (!StartsCharacter(text, boundary, c)) {  // the trail byte of a pair
+      boundary = at = c + 1;
       continue;
     }
-    if (MatchesAt(text, byteLength, c, pattern) && !accept(c)) return true;
-    at = c + 1;
+    boundary = c;
+    if (!MatchesAt(text, byteLength, c, pattern)) {
+      at = c + 1;
+      continue;
+    }
+    if (!accept(c)) return true;
+    at = disjoint ? c + pattern.length : c + 1;
+    // A match ends on a character start, so the walk may resume there.
+    if (disjoint) boundary = at;
   }
 }
 
@@ -126,7 +144,7 @@ bool PreparePattern(SearchPattern* pattern, const char* text, bool matchCase) {
 int64_t FindFirstMatch(const char* text, uint32_t byteLength, uint32_t from, uint32_t limit,
                        const SearchPattern& pattern) {
   int64_t result = kNoMatch;
-  bool ok = EachMatch(text, byteLength, from, limit, pattern, [&](uint32_t c) {
+  bool ok = EachMatch(text, byteLength, from, limit, pattern, false, [&](uint32_t c) {
     result = c;
     return false;
   });
@@ -135,9 +153,18 @@ int64_t FindFirstMatch(const char* text, uint32_t byteLength, uint32_t from, uin
 
 int64_t FindLastMatch(const char* text, uint32_t byteLength, uint32_t limit, const SearchPattern& pattern) {
   int64_t result = kNoMatch;
-  bool ok = EachMatch(text, byteLength, 0, limit, pattern, [&](uint32_t c) {
+  bool ok = EachMatch(text, byteLength, 0, limit, pattern, false, [&](uint32_t c) {
     result = c;
     return true;
   });
   return ok ? result : kNoMemory;
+}
+
+bool FindDisjointMatches(const char* text, uint32_t byteLength, uint32_t from, uint32_t limit,
+                         const SearchPattern& pattern, std::vector<uint32_t>* starts) {
+  starts->clear();
+  return EachMatch(text, byteLength, from, limit, pattern, true, [&](uint32_t c) {
+    starts->push_back(c);
+    return true;
+  });
 }
