@@ -6,7 +6,8 @@
 //   ruvo-bench find INPUT PATTERN [--match-case]
 //       open INPUT and find PATTERN forward from the start
 //   ruvo-bench open INPUT
-//       open INPUT and print its number of lines
+//       open INPUT and print its number of lines and the process's peak
+//       memory, in MiB and per byte of the file
 //   ruvo-bench make SHAPE MEGABYTES OUTPUT
 //       write a generated Shift-JIS file of about MEGABYTES MB: SHAPE is
 //       lines (80 columns, CR LF), cr (the same with CR only), line (all of it
@@ -121,6 +122,28 @@ int Make(const std::string& shape, const char* megabytes, const char* path) {
   return std::fclose(out) == 0 ? 0 : 1;
 }
 
+// The process's peak resident memory.
+long PeakKb() {
+  FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return 0;
+  char line[256];
+  long kb = 0;
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::atol(line + 6);
+  }
+  std::fclose(status);
+  return kb;
+}
+
+long FileBytes(const char* path) {
+  FILE* in = std::fopen(path, "rb");
+  if (in == nullptr) return 1;
+  std::fseek(in, 0, SEEK_END);
+  long size = std::ftell(in);
+  std::fclose(in);
+  return size > 0 ? size : 1;
+}
+
 bool Open(const char* path) {
   if (!ReadTextFile(path)) {
     std::fprintf(stderr, "ruvo-bench: cannot read %s\n", path);
@@ -137,7 +160,8 @@ int main(int argc, char** argv) {
   if (argc == 5 && std::strcmp(argv[1], "make") == 0) return Make(argv[2], argv[3], argv[4]);
   if (argc == 3 && std::strcmp(argv[1], "open") == 0) {
     if (!Open(argv[2])) return 1;
-    std::printf("%d lines\n", document.lineCount);
+    std::printf("%d lines, peak memory %.1f MiB, %.3f x file\n", document.lineCount, PeakKb() / 1024.0,
+                PeakKb() * 1024.0 / static_cast<double>(FileBytes(argv[2])));
     return 0;
   }
   if (argc < 4) return Usage();
