@@ -4,6 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 inline bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
@@ -34,13 +38,50 @@ char* ScratchOf(uint32_t size) {
   return scratch.bytes;
 }
 
+#if defined(__SSE2__)
+// Sixteen candidates at a time: the places where the needle's first two bytes
+// stand, each then checked in full. Reads no byte at or past end.
+int64_t ScanPairs(const char* hay, uint32_t from, uint32_t end, const char* needle, uint32_t length) {
+  const uint32_t last = end - length;  // the last start the needle fits after
+  const __m128i first = _mm_set1_epi8(needle[0]);
+  const __m128i second = _mm_set1_epi8(needle[1]);
+  uint32_t i = from;
+  for (; end - i >= 17; i += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + i));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + i + 1));
+    unsigned mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, first), _mm_cmpeq_epi8(next, second))));
+    while (mask != 0) {
+      const uint32_t c = i + static_cast<uint32_t>(__builtin_ctz(mask));
+      if (c > last) return -1;
+      if (std::memcmp(hay + c + 2, needle + 2, length - 2) == 0) return c;
+      mask &= mask - 1;
+    }
+  }
+  for (; i <= last; ++i) {
+    if (hay[i] == needle[0] && hay[i + 1] == needle[1] && std::memcmp(hay + i + 2, needle + 2, length - 2) == 0) {
+      return i;
+    }
+  }
+  return -1;
+}
+#endif
+
 // First offset in [from, end - length] where needle's bytes occur, or -1.
 int64_t ScanBytes(const char* hay, uint32_t from, uint32_t end, const char* needle, uint32_t length) {
   if (end < from || end - from < length) return -1;
   const char* start = hay + from;
   size_t span = end - from;
-  const void* found = length == 1 ? std::memchr(start, needle[0], span) : memmem(start, span, needle, length);
+  if (length == 1) {
+    const void* found = std::memchr(start, needle[0], span);
+    return found == nullptr ? -1 : static_cast<const char*>(found) - hay;
+  }
+#if defined(__SSE2__)
+  return ScanPairs(hay, from, end, needle, length);
+#else
+  const void* found = memmem(start, span, needle, length);
   return found == nullptr ? -1 : static_cast<const char*>(found) - hay;
+#endif
 }
 
 // Whether offset c (not below boundary, a character start) starts a character.
