@@ -171,9 +171,14 @@ void ReplaceAll(HWND owner) {
   }
   viewState.anchorCol = viewState.caretCol;
   viewState.anchorLineNo = viewState.caretLineNo;
-  if (view != nullptr && viewState.caretLine != nullptr) {
-    SendMessageA(view, VM_SCROLLCARET, 0, 0);
-    RefreshCaret(view);
+  if (viewState.caretLine != nullptr) {
+    if (view != nullptr) {
+      SendMessageA(view, VM_SCROLLCARET, 0, 0);
+      RefreshCaret(view);
+    }
+    // VM_GOTOLINE reported its own place; when nothing is replaced, this one stays.
+    SetDesiredColumn();
+    ShowPosition();
   }
   int count = ReplaceEvery(view);
   searchState.limitActive = 0;

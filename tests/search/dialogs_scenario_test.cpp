@@ -156,6 +156,30 @@ TEST_F(DialogScenario, SelectionStartingAtALineEndReplacesNothingBeforeIt) {
   EXPECT_EQ(DocumentLines(), (std::vector<std::string>{"xa", "bb", "bx"}));
 }
 
+TEST_F(DialogScenario, ReplaceAllFromALineEndThatReplacesNothingReportsWhereTheCaretIs) {
+  Open("xa\r\nbb\r\ncc");
+  // Select from the end of line 0 to the start of line 2.
+  s->Run([] {
+    viewState.anchorCol = 2;
+    viewState.anchorLineNo = 0;
+    viewState.caretCol = 0;
+    viewState.caretLineNo = 2;
+    viewState.caretLine = document.lastLine;
+  });
+  HWND dialog = OpenDialog(IDM_SEARCH_REPLACE);
+  SetText(dialog, kFindEdit, "a");
+  SetText(dialog, kReplaceEdit, "zzz");
+  Press(dialog, kReplaceAllButton);
+  EXPECT_EQ(DocumentLines(), (std::vector<std::string>{"xa", "bb", "cc"}));
+  EXPECT_EQ(Selection(), (std::vector<int>{2, 0, 2, 0}));
+  char position[64] = "";
+  s->Run([&] { SendMessageA(statusBar, SB_GETTEXTA, 1, reinterpret_cast<LPARAM>(position)); });
+  EXPECT_STREQ(position, " 1\x8D\x73 3\x8C\x85");  // " 1行 3桁"
+  // Down keeps the caret's column.
+  s->PressKey(VK_DOWN);
+  EXPECT_EQ(Selection(), (std::vector<int>{2, 1, 2, 1}));
+}
+
 TEST_F(DialogScenario, FindMessageFromElsewhereIsIgnored) {
   Open("abc abc");
   FINDREPLACE forged{};
