@@ -5,6 +5,8 @@
 #include "document/doc_alloc.h"
 #include "document/fast_char_count.h"
 #include "document/sjis_text.h"
+#include "document/sjis_walk.h"
+#include "document/splice_width.h"
 #include "document/undo_log.h"
 
 namespace {
@@ -26,6 +28,84 @@ void SetText(LineNode* line, char* text, uint32_t length, int charCount) {
 }
 
 bool UsableLine(const LineNode* line) { return line != nullptr && line->text != nullptr; }
+
+// Makes the line's block hold length bytes and a NUL, its text kept. A block
+// that must grow gets room to spare, so that typing on a long line moves only
+// the bytes after the caret instead of copying the line on every key.
+bool Reserve(LineNode* line, uint64_t length) {
+  if (length > kMaxLineBytes) return false;
+  if (length + 1 <= DocBlockSize(line->text)) return true;
+  uint64_t room = length + 1 + length / 8 + 32;
+  if (room > kMaxLineBytes + 1) room = kMaxLineBytes + 1;
+  char* grown = static_cast<char*>(DocRealloc(line->text, static_cast<size_t>(room)));
+  if (grown == nullptr) return false;
+  line->text = grown;
+  return true;
+}
+
+int64_t CountIn(const char* text, uint32_t from, uint32_t to) {
+  return static_cast<int64_t>(CountCharStarts(text + from, to - from));
+}
+
+// A long line is edited in its own block, moving only the bytes after the
+// edit; a short one gets a new block, which costs little and leaves the old
+// text whole until the new one is complete.
+constexpr uint32_t kInPlaceBytes = 4096;
+
+int DeleteBytesInPlace(LineNode* line, uint32_t startByte, uint32_t endByte, int lineNo, int group) {
+  const uint32_t removed = endByte - startByte;
+  const uint32_t length = line->byteLength - removed;
+  // The record copies the bytes before they are overwritten; it failing drops
+  // the history and the deletion still goes ahead, as for every primitive.
+  RecordTextDeleted(group, lineNo, startByte, line->text + startByte, removed);
+  char* text = line->text;
+  // Only the bytes around the seam can read differently afterwards.
+  const ParseWindow before = WindowAround(text, line->byteLength, startByte, endByte);
+  const int64_t oldPart = CountIn(text, before.start, before.end);
+  const WidthBefore width = WidthBeforeSplice(line, before);
+  std::memmove(text + startByte, text + endByte, line->byteLength - endByte + 1);
+  const ParseWindow window = {before.start, before.end - removed};
+  SetText(line, text, length, static_cast<int>(line->charCount - oldPart + CountIn(text, window.start, window.end)));
+  // Outside the window the characters are the old ones, and at its end the
+  // columns can only have moved left; only a tab inside it, freed from a pair
+  // that a cut split, can make the line wider. A width carried from the last
+  // edit is carried on.
+  if (width.known || std::memchr(text + window.start, '\t', window.end - window.start) != nullptr) {
+    WidenAfterSplice(line, width, window);
+  }
+  return 1;
+}
+
+int InsertBytesInPlace(LineNode* line, uint32_t atByte, const char* bytes, uint32_t len, int lineNo, int group) {
+  const uint64_t length = static_cast<uint64_t>(line->byteLength) + len;
+  // The bytes may come from the line's own text, which the move below shifts.
+  const bool own = bytes >= line->text && bytes <= line->text + line->byteLength;
+  const char* from = bytes;
+  if (own) {
+    char* copy = static_cast<char*>(DocAlloc(len));
+    if (copy == nullptr) return 0;
+    std::memcpy(copy, bytes, len);
+    from = copy;
+  }
+  const uint32_t oldLength = line->byteLength;
+  if (!Reserve(line, length)) {
+    if (own) DocFree(const_cast<char*>(from));
+    return 0;
+  }
+  char* text = line->text;
+  const ParseWindow before = WindowAround(text, oldLength, atByte, atByte);
+  const int64_t oldPart = CountIn(text, before.start, before.end);
+  const WidthBefore width = WidthBeforeSplice(line, before);
+  std::memmove(text + atByte + len, text + atByte, oldLength - atByte + 1);
+  std::memcpy(text + atByte, from, len);
+  if (own) DocFree(const_cast<char*>(from));
+  const ParseWindow window = {before.start, before.end + len};
+  SetText(line, text, static_cast<uint32_t>(length),
+          static_cast<int>(line->charCount - oldPart + CountIn(text, window.start, window.end)));
+  WidenAfterSplice(line, width, window);
+  RecordTextInserted(group, lineNo, atByte, atByte + len);
+  return 1;
+}
 
 }  // namespace
 
@@ -75,6 +155,7 @@ int DeleteLine(LineNode* line, int lineNo, int group) {
 
 int DeleteBytes(LineNode* line, uint32_t startByte, uint32_t endByte, int lineNo, int group) {
   if (!UsableLine(line) || endByte > line->byteLength || startByte >= endByte) return 0;
+  if (line->byteLength >= kInPlaceBytes) return DeleteBytesInPlace(line, startByte, endByte, lineNo, group);
   const uint32_t removed = endByte - startByte;
   const uint32_t length = line->byteLength - removed;
   char* text = NewTextBlock(length);
@@ -102,6 +183,7 @@ int DeleteChars(LineNode* line, int startCol, int endCol, int lineNo, int group)
 
 int InsertBytes(LineNode* line, uint32_t atByte, const char* bytes, uint32_t len, int lineNo, int group) {
   if (!UsableLine(line) || atByte > line->byteLength || bytes == nullptr || len == 0) return 0;
+  if (line->byteLength >= kInPlaceBytes) return InsertBytesInPlace(line, atByte, bytes, len, lineNo, group);
   const uint64_t length = static_cast<uint64_t>(line->byteLength) + len;
   char* text = NewTextBlock(length);
   if (text == nullptr) return 0;

@@ -187,6 +187,7 @@ LineNode* AppendToLine(LineNode* line, int continuing, const char* bytes, uint32
   grown[length] = '\0';
   line->text = grown;
   line->byteLength = static_cast<uint32_t>(length);
+  ++documentChanges;
   return line;
 }
 
