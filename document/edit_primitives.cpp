@@ -52,34 +52,14 @@ int64_t CountIn(const char* text, uint32_t from, uint32_t to) {
 // text whole until the new one is complete.
 constexpr uint32_t kInPlaceBytes = 4096;
 
-int DeleteBytesInPlace(LineNode* line, uint32_t startByte, uint32_t endByte, int lineNo, int group) {
-  const uint32_t removed = endByte - startByte;
-  const uint32_t length = line->byteLength - removed;
-  // The record copies the bytes before they are overwritten; it failing drops
-  // the history and the deletion still goes ahead, as for every primitive.
-  RecordTextDeleted(group, lineNo, startByte, line->text + startByte, removed);
-  char* text = line->text;
-  // Only the bytes around the seam can read differently afterwards.
-  const ParseWindow before = WindowAround(text, line->byteLength, startByte, endByte);
-  const int64_t oldPart = CountIn(text, before.start, before.end);
-  const WidthBefore width = WidthBeforeSplice(line, before);
-  std::memmove(text + startByte, text + endByte, line->byteLength - endByte + 1);
-  const ParseWindow window = {before.start, before.end - removed};
-  SetText(line, text, length, static_cast<int>(line->charCount - oldPart + CountIn(text, window.start, window.end)));
-  // Outside the window the characters are the old ones, and at its end the
-  // columns can only have moved left; only a tab inside it, freed from a pair
-  // that a cut split, can make the line wider. A width carried from the last
-  // edit is carried on.
-  if (width.known || std::memchr(text + window.start, '\t', window.end - window.start) != nullptr) {
-    WidenAfterSplice(line, width, window);
-  }
-  return 1;
-}
-
-int InsertBytesInPlace(LineNode* line, uint32_t atByte, const char* bytes, uint32_t len, int lineNo, int group) {
-  const uint64_t length = static_cast<uint64_t>(line->byteLength) + len;
+// Puts len bytes where [start, end) was, in the line's own block.
+int SpliceInPlace(LineNode* line, uint32_t start, uint32_t end, const char* bytes, uint32_t len, int lineNo,
+                  int group) {
+  const uint32_t removed = end - start;
+  const uint32_t oldLength = line->byteLength;
+  const uint64_t length = static_cast<uint64_t>(oldLength) - removed + len;
   // The bytes may come from the line's own text, which the move below shifts.
-  const bool own = bytes >= line->text && bytes <= line->text + line->byteLength;
+  const bool own = len != 0 && bytes >= line->text && bytes <= line->text + oldLength;
   const char* from = bytes;
   if (own) {
     char* copy = static_cast<char*>(DocAlloc(len));
@@ -87,23 +67,78 @@ int InsertBytesInPlace(LineNode* line, uint32_t atByte, const char* bytes, uint3
     std::memcpy(copy, bytes, len);
     from = copy;
   }
-  const uint32_t oldLength = line->byteLength;
   if (!Reserve(line, length)) {
     if (own) DocFree(const_cast<char*>(from));
     return 0;
   }
+  // The record copies the bytes before they are overwritten; it failing drops
+  // the history and the edit still goes ahead, as for every primitive.
+  if (removed != 0) RecordTextDeleted(group, lineNo, start, line->text + start, removed);
   char* text = line->text;
-  const ParseWindow before = WindowAround(text, oldLength, atByte, atByte);
+  // Only the bytes around the seam can read differently afterwards.
+  const ParseWindow before = WindowAround(text, oldLength, start, end);
   const int64_t oldPart = CountIn(text, before.start, before.end);
   const WidthBefore width = WidthBeforeSplice(line, before);
-  std::memmove(text + atByte + len, text + atByte, oldLength - atByte + 1);
-  std::memcpy(text + atByte, from, len);
+  std::memmove(text + start + len, text + end, oldLength - end + 1);
+  if (len != 0) std::memcpy(text + start, from, len);
   if (own) DocFree(const_cast<char*>(from));
-  const ParseWindow window = {before.start, before.end + len};
+  const ParseWindow window = {before.start, before.end - removed + len};
   SetText(line, text, static_cast<uint32_t>(length),
           static_cast<int>(line->charCount - oldPart + CountIn(text, window.start, window.end)));
-  WidenAfterSplice(line, width, window);
-  RecordTextInserted(group, lineNo, atByte, atByte + len);
+  // With nothing put in, the characters outside the window are the old ones
+  // and at its end the columns can only have moved left: only a tab inside
+  // it, freed from a pair that a cut split, can make the line wider. A width
+  // carried from the last edit is carried on.
+  if (len != 0 || width.known || std::memchr(text + window.start, '\t', window.end - window.start) != nullptr) {
+    WidenAfterSplice(line, width, window);
+  }
+  if (len != 0) RecordTextInserted(group, lineNo, start, start + len);
+  return 1;
+}
+
+// Splits a long line without copying the longer part: it keeps the block.
+int SplitInPlace(LineNode* line, uint32_t atByte, int lineNo, int group) {
+  LineNode* tail = AllocLine();
+  if (tail == nullptr) return 0;
+  const uint32_t tailLength = line->byteLength - atByte;
+  const bool headKeepsBlock = atByte >= tailLength;
+  char* part = NewTextBlock(headKeepsBlock ? tailLength : atByte);
+  if (part == nullptr) {
+    FreeLine(tail);
+    return 0;
+  }
+  char* text = line->text;
+  const ParseWindow seam = WindowAround(text, line->byteLength, atByte, atByte);
+  int headCount = 0;
+  int tailCount = 0;
+  CountsAfterSplit(text, line->byteLength, line->charCount, atByte, seam, &headCount, &tailCount);
+  if (headKeepsBlock) {
+    std::memcpy(part, text + atByte, tailLength + 1);
+    text[atByte] = '\0';
+    SetText(tail, part, tailLength, tailCount);
+    SetText(line, text, atByte, headCount);
+  } else {
+    std::memcpy(part, text, atByte);
+    part[atByte] = '\0';
+    std::memmove(text, text + atByte, tailLength + 1);
+    SetText(tail, text, tailLength, tailCount);
+    SetText(line, part, atByte, headCount);
+  }
+
+  tail->prev = line;
+  tail->next = line->next;
+  if (line->next != nullptr) {
+    line->next->prev = tail;
+  } else {
+    document.lastLine = tail;
+  }
+  line->next = tail;
+
+  // As in SplitAtByte: only a tab the seam freed from a pair can widen the tail.
+  if (seam.start != atByte && std::memchr(tail->text, '\t', seam.end - atByte) != nullptr) {
+    WidenWidestLine(tail);
+  }
+  RecordLineSplit(group, lineNo, atByte);
   return 1;
 }
 
@@ -155,7 +190,7 @@ int DeleteLine(LineNode* line, int lineNo, int group) {
 
 int DeleteBytes(LineNode* line, uint32_t startByte, uint32_t endByte, int lineNo, int group) {
   if (!UsableLine(line) || endByte > line->byteLength || startByte >= endByte) return 0;
-  if (line->byteLength >= kInPlaceBytes) return DeleteBytesInPlace(line, startByte, endByte, lineNo, group);
+  if (line->byteLength >= kInPlaceBytes) return SpliceInPlace(line, startByte, endByte, nullptr, 0, lineNo, group);
   const uint32_t removed = endByte - startByte;
   const uint32_t length = line->byteLength - removed;
   char* text = NewTextBlock(length);
@@ -183,7 +218,7 @@ int DeleteChars(LineNode* line, int startCol, int endCol, int lineNo, int group)
 
 int InsertBytes(LineNode* line, uint32_t atByte, const char* bytes, uint32_t len, int lineNo, int group) {
   if (!UsableLine(line) || atByte > line->byteLength || bytes == nullptr || len == 0) return 0;
-  if (line->byteLength >= kInPlaceBytes) return InsertBytesInPlace(line, atByte, bytes, len, lineNo, group);
+  if (line->byteLength >= kInPlaceBytes) return SpliceInPlace(line, atByte, atByte, bytes, len, lineNo, group);
   const uint64_t length = static_cast<uint64_t>(line->byteLength) + len;
   char* text = NewTextBlock(length);
   if (text == nullptr) return 0;
@@ -233,6 +268,7 @@ int JoinWithNext(LineNode* line, int lineNo, int group) {
 
 int SplitAtByte(LineNode* line, uint32_t atByte, int lineNo, int group) {
   if (!UsableLine(line) || atByte > line->byteLength) return 0;
+  if (line->byteLength >= kInPlaceBytes) return SplitInPlace(line, atByte, lineNo, group);
   LineNode* tail = AllocLine();
   if (tail == nullptr) return 0;
   const uint32_t tailLength = line->byteLength - atByte;
@@ -335,6 +371,22 @@ LineNode* DeleteRange(LineNode* startLine, int startCol, int startLineNo, int en
 
 int OverwriteChars(LineNode* line, int col, const char* bytes, uint32_t len, int lineNo, int group) {
   if (!UsableLine(line) || col < 0 || col > line->charCount || bytes == nullptr || len == 0) return 0;
+  if (line->byteLength >= kInPlaceBytes) {
+    // One splice: whole characters from col until as many bytes as written
+    // are gone, the bytes, then spaces for any shortfall.
+    const uint32_t start = CharsToBytes(line->text, col);
+    uint32_t end = start;
+    for (int c = col; end - start < len && c < line->charCount; ++c) end += IsDoubleByteAt(line->text + end) ? 2 : 1;
+    const uint32_t pad = end - start > len ? end - start - len : 0;
+    if (pad == 0) return SpliceInPlace(line, start, end, bytes, len, lineNo, group);
+    char* written = static_cast<char*>(DocAlloc(static_cast<size_t>(len) + pad));
+    if (written == nullptr) return 0;
+    std::memcpy(written, bytes, len);
+    std::memset(written + len, ' ', pad);
+    const int done = SpliceInPlace(line, start, end, written, len + pad, lineNo, group);
+    DocFree(written);
+    return done;
+  }
   const uint32_t lengthBefore = line->byteLength;
   while (lengthBefore - line->byteLength < len && col < line->charCount) {
     if (!DeleteChars(line, col, col + 1, lineNo, group)) return 0;
