@@ -4,6 +4,7 @@
 
 #include "document/doc_alloc.h"
 #include "document/fast_char_count.h"
+#include "document/line_texts.h"
 #include "document/sjis_text.h"
 #include "document/sjis_walk.h"
 #include "document/splice_width.h"
@@ -34,9 +35,18 @@ bool UsableLine(const LineNode* line) { return line != nullptr && line->text != 
 // the bytes after the caret instead of copying the line on every key.
 bool Reserve(LineNode* line, uint64_t length) {
   if (length > kMaxLineBytes) return false;
-  if (length + 1 <= DocBlockSize(line->text)) return true;
+  const bool stored = IsStoredText(line->text);
+  // A text read from the file has room for its own bytes and no more.
+  if (stored ? length <= line->byteLength : length + 1 <= DocBlockSize(line->text)) return true;
   uint64_t room = length + 1 + length / 8 + 32;
   if (room > kMaxLineBytes + 1) room = kMaxLineBytes + 1;
+  if (stored) {
+    char* own = static_cast<char*>(DocAlloc(static_cast<size_t>(room)));
+    if (own == nullptr) return false;
+    std::memcpy(own, line->text, line->byteLength + 1);
+    line->text = own;
+    return true;
+  }
   char* grown = static_cast<char*>(DocRealloc(line->text, static_cast<size_t>(room)));
   if (grown == nullptr) return false;
   line->text = grown;
@@ -205,7 +215,7 @@ int DeleteBytes(LineNode* line, uint32_t startByte, uint32_t endByte, int lineNo
   // that a cut split, can make the line wider.
   if (std::memchr(text + window.start, '\t', window.end - window.start) != nullptr) WidenWidestLine(line);
   RecordTextDeleted(group, lineNo, startByte, old + startByte, removed);
-  DocFree(old);
+  FreeLineText(old);
   return 1;
 }
 
@@ -230,7 +240,7 @@ int InsertBytes(LineNode* line, uint32_t atByte, const char* bytes, uint32_t len
   SetText(line, text, static_cast<uint32_t>(length), CountAfterSplice(old, line->charCount, text, window, len, 0));
   WidenWidestLine(line);
   RecordTextInserted(group, lineNo, atByte, atByte + len);
-  DocFree(old);
+  FreeLineText(old);
   return 1;
 }
 
@@ -262,7 +272,7 @@ int JoinWithNext(LineNode* line, int lineNo, int group) {
   WidenWidestLine(line);
   RecordLinesJoined(group, lineNo, headLength);
   FreeLine(next);
-  DocFree(old);
+  FreeLineText(old);
   return 1;
 }
 
@@ -310,7 +320,7 @@ int SplitAtByte(LineNode* line, uint32_t atByte, int lineNo, int group) {
     WidenWidestLine(tail);
   }
   RecordLineSplit(group, lineNo, atByte);
-  DocFree(old);
+  FreeLineText(old);
   return 1;
 }
 
@@ -411,6 +421,6 @@ int SwapLineText(LineNode* line, char* text, uint32_t length, int charCount, uin
   // The same two records a deletion and an insertion at start leave.
   if (oldEnd != start) RecordTextDeleted(group, lineNo, start, old + start, oldEnd - start);
   if (newEnd != start) RecordTextInserted(group, lineNo, start, newEnd);
-  DocFree(old);
+  FreeLineText(old);
   return 1;
 }
