@@ -8,6 +8,8 @@
 #
 # RUVO_BENCH   the ruvo-bench to time (default build/test/bin/ruvo-bench)
 # BENCH_DIR    where the files are made and kept (default /tmp/ruvo-compare)
+# RUVO_BASELINE optional: an earlier ruvo-bench timed beside it in the same
+#              rows ("before"), except on the single 4 MB and 50 MB lines
 # RUNS         runs per command (default 5)
 # PEER_EDITOR  optional: a batch command timed beside the replace rows, with
 #              {in} and {out} standing for the files, e.g. "editor -opts {in} {out}"
@@ -67,20 +69,28 @@ row() {
   printf '\n'
 }
 
-# The job that opens a file and does no more; an older ruvo-bench has no
-# open job, and finds a text on the first line instead.
+# The job of ruvo-bench $1 that opens file $2 and does no more; an older
+# ruvo-bench has no open job, and finds a text on the first line instead.
 printf 'x\r\n' >"$BENCH_DIR/tiny.txt"
-if "$RUVO_BENCH" open "$BENCH_DIR/tiny.txt" >/dev/null 2>&1; then
-  open_job() { echo "$RUVO_BENCH open $1"; }
-else
-  open_job() { echo "$RUVO_BENCH find $1 the"; }
-fi
+open_job() {
+  if "$1" open "$BENCH_DIR/tiny.txt" >/dev/null 2>&1; then
+    echo "$1 open $2"
+  else
+    echo "$1 find $2 the"
+  fi
+}
+# Sets extra to the baseline's command ("before=COMMAND", {bench} in COMMAND
+# standing for it), or to nothing when there is no baseline.
+baseline() {
+  extra=()
+  if [ -n "${RUVO_BASELINE:-}" ] && [ -z "${no_baseline:-}" ]; then extra=("before=${1//\{bench\}/$RUVO_BASELINE}"); fi
+}
 
 # peak memory of opening file $1: MiB and per byte of the file
 memory() {
   [ -x /usr/bin/time ] || return 0
   local kb
-  kb=$(/usr/bin/time -f %M $(open_job "$1") 2>&1 >/dev/null | tail -1)
+  kb=$(/usr/bin/time -f %M $(open_job "$RUVO_BENCH" "$1") 2>&1 >/dev/null | tail -1)
   awk -v kb="$kb" -v bytes="$(stat -c %s "$1")" \
     'BEGIN { printf "  whole process after the open: %.1f MiB, %.2f x file\n", kb / 1024, kb * 1024 / bytes }'
 }
@@ -96,6 +106,8 @@ replace_row() {
   local sedscript="s/$pattern/$kanji/g"
   local commands=("ruvo=$RUVO_BENCH replace $in $out $pattern $kanji --match-case"
                   "sed=sed '$sedscript' $in > $out.sed")
+  baseline "{bench} replace $in $out.before $pattern $kanji --match-case"
+  commands+=("${extra[@]}")
   if [ -n "${PEER_EDITOR:-}" ]; then
     local peer=${PEER_EDITOR//\{in\}/$in}
     commands+=("peer=${peer//\{out\}/$out.peer}")
@@ -117,19 +129,22 @@ for r in "${rows[@]}"; do
   case $r in
     open)
       f=$(make_file lines100 lines 100)
-      row "open 100 MB of 80-column lines" "ruvo=$(open_job "$f")" "wc=wc -l $f" "cat=cat $f"
+      baseline "$(open_job "${RUVO_BASELINE:-}" "$f")"
+      row "open 100 MB of 80-column lines" "ruvo=$(open_job "$RUVO_BENCH" "$f")" "wc=wc -l $f" "cat=cat $f" "${extra[@]}"
       memory "$f"
       ;;
     empty)
       f=$(make_file empty40 empty 40)
-      row "open 20 M empty lines (40 MB)" "ruvo=$(open_job "$f")" "wc=wc -l $f" "cat=cat $f"
+      baseline "$(open_job "${RUVO_BASELINE:-}" "$f")"
+      row "open 20 M empty lines (40 MB)" "ruvo=$(open_job "$RUVO_BENCH" "$f")" "wc=wc -l $f" "cat=cat $f" "${extra[@]}"
       memory "$f"
       ;;
     find)
       f=$(make_file lines100 lines 100)
       printf "$missing" >"$BENCH_DIR/missing.pattern"
+      baseline "{bench} find $f $missing --match-case"
       row "open + find a missing kanji, 100 MB" "ruvo=$RUVO_BENCH find $f $missing --match-case" \
-        "grep=grep -cFf $BENCH_DIR/missing.pattern $f || true" "wc=wc -l $f"
+        "grep=grep -cFf $BENCH_DIR/missing.pattern $f || true" "wc=wc -l $f" "${extra[@]}"
       ;;
     replace)
       replace_row "replace all, 100 MB, XQ on every 10th line" "$(make_file lines100 lines 100)"
@@ -138,8 +153,10 @@ for r in "${rows[@]}"; do
     shapes)
       replace_row "replace all, one line of 1 MB" "$(make_file line1 line 1)"
       if [ -z "${SKIP_SLOW:-}" ]; then
+        no_baseline=1
         replace_row "replace all, one line of 4 MB" "$(make_file line4 line 4)"
         replace_row "replace all, one line of 50 MB" "$(make_file line50 line 50)"
+        no_baseline=
       fi
       replace_row "replace all, 50 MB of 80-column lines" "$(make_file lines50 lines 50)"
       replace_row "replace all, only double-byte, 100 MB" "$(make_file double100 double 100)" '\x8A\xBF'
