@@ -18,7 +18,9 @@ struct StoreBlock {
   bool mapped;  // taken from the system directly, in large pages where it can
 };
 
-std::vector<StoreBlock> blocks;
+// Never destroyed: the blocks stay reachable, and in use, while the program
+// ends with its document loaded.
+std::vector<StoreBlock>& blocks = *new std::vector<StoreBlock>;
 uint64_t used = 0;      // in the newest block
 uint64_t expected = 0;  // bytes still expected
 

@@ -31,7 +31,7 @@ void BuildReplaced(const LineNode* line, const std::vector<uint32_t>& starts, ui
   for (uint32_t start : starts) {
     std::memcpy(out, line->text + read, start - read);
     out += start - read;
-    std::memcpy(out, with, withLength);
+    if (withLength != 0) std::memcpy(out, with, withLength);
     out += withLength;
     read = start + length;
   }
