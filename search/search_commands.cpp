@@ -8,6 +8,7 @@
 #include "app/toolbar_statusbar.h"
 #include "document/document.h"
 #include "files/document_state.h"
+#include "files/wait_cursor.h"
 #include "resources/resource.h"
 #include "search/search.h"
 #include "view/view.h"
@@ -121,6 +122,7 @@ LRESULT ReplaceNextCommand(HWND view) {
 
 int ReplaceEvery(HWND view) {
   if (viewState.caretLine == nullptr) return 0;
+  WaitCursor busy;
   int count = 0;
   replaceAllGroup = NextEditGroup();
   if (ReplacementPairsWithWhatFollows()) {

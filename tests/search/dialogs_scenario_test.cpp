@@ -10,6 +10,7 @@
 
 #include "app/shell.h"
 #include "document/undo_groups.h"
+#include "platform/headless/headless_window.h"
 #include "platform/headless/scenario.h"
 #include "platform/headless/ui_script.h"
 #include "platform/win32.h"
@@ -126,6 +127,30 @@ TEST_F(DialogScenario, ReplaceNextAndReplaceAllThenUndoInOneStep) {
   EXPECT_EQ(ShownMessageBoxes().back().text.substr(0, 1), "3");
   s->Send(mainWindow, WM_COMMAND, IDM_EDIT_UNDO);
   EXPECT_EQ(DocumentLines(), (std::vector<std::string>{"foo bar foo", "foo"}));
+}
+
+TEST_F(DialogScenario, ReplaceAllShowsTheBusyCursorUntilItsCountIsShown) {
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += "foo \x82\xA0 foo\r\n";
+  Open(text);
+  HWND dialog = OpenDialog(IDM_SEARCH_REPLACE);
+  SetText(dialog, kFindEdit, "foo");
+  SetText(dialog, kReplaceEdit, "x");
+  HCURSOR before = LoadCursorA(nullptr, IDC_IBEAM);
+  s->Run([&] { SetCursor(before); });
+  TakeCursorChanges();
+  HCURSOR atTheBox = nullptr;
+  QueueMessageBoxAction([&](const ShownMessageBox&) {
+    atTheBox = ShownCursor();
+    return IDOK;
+  });
+  Press(dialog, kReplaceAllButton);
+  EXPECT_EQ(DocumentLines().front(), "x \x82\xA0 x");
+  std::vector<HCURSOR> changes = TakeCursorChanges();
+  ASSERT_GE(changes.size(), 2u);
+  EXPECT_EQ(changes.front(), LoadCursorA(nullptr, IDC_WAIT));
+  // The answer comes with the cursor as it was before the work.
+  EXPECT_EQ(atTheBox, before);
 }
 
 TEST_F(DialogScenario, ReplaceAllKeepsMatchCaseAsAsked) {
