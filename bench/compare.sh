@@ -64,7 +64,7 @@ row() {
   for ((i = 2; i <= ${#names[@]}; ++i)); do
     local other
     other=$(median "$csv" "$i")
-    printf ' | %s %.3f s, ruvo x%.2f' "${names[i - 1]}" "$other" "$(awk -v a="$ruvo" -v b="$other" 'BEGIN { print a / b }')"
+    printf ' | %s %.3f s, ruvo x%s' "${names[i - 1]}" "$other" "$(awk -v a="$ruvo" -v b="$other" 'BEGIN { printf "%.3g", a / b }')"
   done
   printf '\n'
 }
