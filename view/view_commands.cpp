@@ -4,6 +4,7 @@
 
 #include "document/clipboard_transfer.h"
 #include "search/search.h"
+#include "view/line_places.h"
 #include "view/view_internal.h"
 
 namespace {
@@ -152,7 +153,15 @@ LRESULT DeleteCommand(HWND view) {
     }
     if (viewState.caretCol < caretLine->charCount) {
       int g = NextEditGroup();
-      DeleteChars(caretLine, viewState.caretCol, viewState.caretCol + 1, viewState.caretLineNo, g);
+      // As typing does: the caret's byte from the places known on the line, so
+      // a long line is not walked from its start, and those before it stay.
+      const uint64_t changesBefore = documentChanges;
+      const uint32_t oldLength = caretLine->byteLength;
+      const uint32_t at = PlaceOfChar(caretLine, viewState.caretCol).byte;
+      const char* p = caretLine->text + at;
+      const uint32_t size = *p == '\0' ? 0 : IsDoubleByteAt(p) ? 2 : 1;
+      if (size != 0 && DeleteBytes(caretLine, at, at + size, viewState.caretLineNo, g))
+        KeepPlacesBefore(caretLine, changesBefore, oldLength, at);
       SendMessageA(view, VM_SCROLLCARET, 0, 0);
     } else {
       SendMessageA(view, VM_SCROLLCARET, 0, 0);
