@@ -110,9 +110,13 @@ LRESULT PasteCommand(HWND view) {
   int g = NextEditGroup();
   LineNode* caretLine = viewState.caretLine;
   uint32_t bytesBefore = caretLine->byteLength;
+  // Text pasted within the line leaves the places known before it standing.
+  const uint64_t changesBefore = documentChanges;
+  const uint32_t at = PlaceOfChar(caretLine, viewState.caretCol).byte;
   LineNode* line = PasteFromClipboard(mainWindow, caretLine, viewState.caretCol, &breaks, &finalCol,
                                       viewState.caretLineNo, g);
   if (!line) return 0;
+  if (breaks == 0 && line == caretLine) KeepPlacesBefore(caretLine, changesBefore, bytesBefore, at);
   if (breaks == 0 && line == caretLine && line->byteLength == bytesBefore) {
     // Nothing could be read: the document is as it was, so it is not marked.
     Beep();
