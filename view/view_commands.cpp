@@ -14,7 +14,11 @@ struct StepFunctions {
   int (*topGroup)();
   LineNode* (*caretPosition)(int*, int*);
   LineNode* (*step)(int*, int*);
+  const UndoRecord* (*top)();
 };
+
+const UndoRecord* UndoTop() { return undoLog.undoTop; }
+const UndoRecord* RedoTop() { return undoLog.redoTop; }
 
 int ApplyGroup(HWND view, const StepFunctions& f) {
   int g = f.topGroup();
@@ -35,8 +39,18 @@ int ApplyGroup(HWND view, const StepFunctions& f) {
     SetDesiredColumnFromCaret();
     int lineDelta = 0;
     int linesChanged = 0;
+    // A step that puts back or takes out text within the line leaves the
+    // places known before it standing.
+    const UndoRecord* record = f.top();
+    const bool withinLine =
+        record != nullptr && (record->kind == UNDO_TEXT_INSERTED || record->kind == UNDO_TEXT_DELETED);
+    const uint32_t at = withinLine ? record->offset : 0;
+    LineNode* const stepLine = line;
+    const uint64_t changesBefore = documentChanges;
+    const uint32_t oldLength = line->byteLength;
     line = f.step(&lineDelta, &linesChanged);
     if (!line) return 0;
+    if (withinLine && line == stepLine) KeepPlacesBefore(line, changesBefore, oldLength, at);
     // The step may have freed the caret line: only the pointers are compared.
     if (viewState.topLine == viewState.caretLine) viewState.topLine = line;
     viewState.caretLine = line;
@@ -63,11 +77,11 @@ int ApplyGroup(HWND view, const StepFunctions& f) {
 }  // namespace
 
 LRESULT UndoCommand(HWND view) {
-  return ApplyGroup(view, {UndoTopGroup, UndoCaretPosition, UndoStep});
+  return ApplyGroup(view, {UndoTopGroup, UndoCaretPosition, UndoStep, UndoTop});
 }
 
 LRESULT RedoCommand(HWND view) {
-  ApplyGroup(view, {RedoTopGroup, RedoCaretPosition, RedoStep});
+  ApplyGroup(view, {RedoTopGroup, RedoCaretPosition, RedoStep, RedoTop});
   return 0;
 }
 
