@@ -9,7 +9,8 @@
 
 // Opens a regular file for reading bytes, without blocking in the open itself;
 // null when it cannot be opened or is a folder, a FIFO, a device or a socket.
-FILE* OpenFileForReading(const char* path);
+// *size (when given) gets the file's size in bytes.
+FILE* OpenFileForReading(const char* path, uint64_t* size = nullptr);
 
 // Writing a file so that a failure can never leave the old one truncated or half
 // written. Normally the content goes to a new file in the same folder (unnamed

@@ -48,17 +48,32 @@ LRESULT FindCommand(HWND view, bool forward) {
   return n;
 }
 
-// The steps after the caret's line changed: scroll, repaint, mark and report.
-void AfterReplace(HWND view) {
+// The steps after the caret's line changed: scroll, repaint, mark and report
+// the caret at display column `column` before a character of code `code`.
+void AfterReplaceAt(HWND view, int column, unsigned short code) {
   if (view != nullptr) SendMessageA(view, VM_SCROLLCARET, 0, 0);
-  SetDesiredColumn();
+  viewState.desiredColumn = column;
   if (view != nullptr) {
     InvalidateRows(view, viewState.caretLineNo, viewState.caretLineNo);
     if (viewState.hScroll.nMax != document.widestLine) SendMessageA(view, VM_FITSCROLL, 0, 0);
   }
   MarkDocumentModified();
-  ShowPosition();
+  ShowCaretPosition(column, viewState.caretLineNo, code);
   if (view != nullptr) RefreshCaret(view);
+}
+
+void AfterReplace(HWND view) {
+  const LineNode* line = viewState.caretLine;
+  AfterReplaceAt(view, DisplayWidth(line->text, viewState.caretCol), CharCodeAt(line, viewState.caretCol));
+}
+
+// CharCodeAt for the character at byte offset at, found without a walk.
+unsigned short CodeAtByte(const LineNode* line, uint32_t at) {
+  if (at >= line->byteLength) return 0;
+  const char* p = line->text + at;
+  unsigned short code = static_cast<unsigned char>(p[0]);
+  if (IsDoubleByteAt(p)) code |= static_cast<unsigned short>(static_cast<unsigned char>(p[1]) << 8);
+  return code;
 }
 
 }  // namespace
@@ -106,7 +121,28 @@ int ReplaceEvery(HWND view) {
   WaitCursor busy;
   int count = 0;
   replaceAllGroup = NextEditGroup();
-  while (ReplaceNextCommand(view) > 0) ++count;
+  if (ReplacementPairsWithWhatFollows()) {
+    // Each replacement changes how the text after it reads: one at a time.
+    while (ReplaceNextCommand(view) > 0) ++count;
+  } else if (!readOnly) {
+    if (viewState.anchorLineNo == viewState.caretLineNo && viewState.caretCol > viewState.anchorCol) {
+      std::swap(viewState.caretCol, viewState.anchorCol);
+    }
+    TextRange old;
+    NormalizeRange(&old, viewState.caretCol, viewState.caretLineNo, viewState.anchorCol, viewState.anchorLineNo);
+    const int firstLineNo = viewState.caretLineNo;
+    uint32_t caretByte = 0;
+    count = ReplaceInLines(replaceAllGroup, &caretByte);
+    if (count > 0) {
+      if (view != nullptr) InvalidateRows(view, firstLineNo, viewState.caretLineNo);
+      const LineNode* line = viewState.caretLine;
+      AfterReplaceAt(view, DisplayWidth(line->text, viewState.caretCol), CodeAtByte(line, caretByte));
+    } else if (view != nullptr) {
+      InvalidateRows(view, old.startLineNo, old.endLineNo);
+      UpdateWindow(view);
+      RefreshCaret(view);
+    }
+  }
   replaceAllGroup = 0;
   return count;
 }

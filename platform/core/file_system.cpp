@@ -7,7 +7,7 @@
 
 #include "platform/file_system.h"
 
-FILE* OpenFileForReading(const char* path) {
+FILE* OpenFileForReading(const char* path, uint64_t* size) {
   // Without blocking: a FIFO must not hold the editor in the open itself.
   int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
@@ -18,6 +18,7 @@ FILE* OpenFileForReading(const char* path) {
     close(fd);
     return nullptr;
   }
+  if (size != nullptr) *size = static_cast<uint64_t>(info.st_size);
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   FILE* stream = fdopen(fd, "rb");
   if (stream == nullptr) close(fd);
