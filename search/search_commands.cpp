@@ -2,6 +2,7 @@
 // all on top of them.
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "app/shell.h"
@@ -9,6 +10,7 @@
 #include "document/document.h"
 #include "files/document_state.h"
 #include "resources/resource.h"
+#include "search/regex_search.h"
 #include "search/search.h"
 #include "view/view.h"
 
@@ -26,11 +28,17 @@ void ShowPosition() {
 
 void SetDesiredColumn() { viewState.desiredColumn = DisplayWidth(viewState.caretLine->text, viewState.caretCol); }
 
-LRESULT FindCommand(HWND view, bool forward) {
+// atSelection: replace next, which takes an empty match at the caret.
+int Find(bool forward, bool atSelection) {
+  if (RegexSearchOn()) return forward ? RegexFindForward(atSelection) : RegexFindBackward();
+  return forward ? FindForward() : FindBackward();
+}
+
+LRESULT FindCommand(HWND view, bool forward, bool atSelection = false) {
   if (viewState.caretLine == nullptr) return 0;
   TextRange old;
   NormalizeRange(&old, viewState.caretCol, viewState.caretLineNo, viewState.anchorCol, viewState.anchorLineNo);
-  int n = forward ? FindForward() : FindBackward();
+  int n = Find(forward, atSelection);
   if (n > 0) {
     if (view != nullptr) SendMessageA(view, VM_SCROLLCARET, forward ? n : 0, forward ? 0 : n);
     SetDesiredColumn();
@@ -48,7 +56,8 @@ LRESULT FindCommand(HWND view, bool forward) {
   return n;
 }
 
-// The steps after the caret's line changed: scroll, repaint, mark and report.
+}  // namespace
+
 void AfterReplace(HWND view) {
   if (view != nullptr) SendMessageA(view, VM_SCROLLCARET, 0, 0);
   SetDesiredColumn();
@@ -64,8 +73,6 @@ void AfterReplace(HWND view) {
   if (view != nullptr) RefreshCaret(view);
 }
 
-}  // namespace
-
 LRESULT FindNextCommand(HWND view) { return FindCommand(view, true); }
 
 LRESULT FindPrevCommand(HWND view) { return FindCommand(view, false); }
@@ -75,20 +82,31 @@ LRESULT ReplaceNextCommand(HWND view) {
   if (viewState.anchorLineNo == viewState.caretLineNo && viewState.caretCol > viewState.anchorCol) {
     std::swap(viewState.caretCol, viewState.anchorCol);
   }
-  LRESULT n = FindNextCommand(view);
+  bool regex = RegexSearchOn();
+  if (regex && !RegexReady(mainWindow, true)) return 0;
+  LRESULT n = regex ? FindCommand(view, true, true) : FindNextCommand(view);
   if (n <= 0) return n;
+  std::string expanded;
+  if (regex && !RegexReplacementOfFound(&expanded)) return 0;
   int group = replaceAllGroup != 0 ? replaceAllGroup : NextEditGroup();
   LineNode* line = viewState.caretLine;
-  if (!DeleteChars(line, viewState.anchorCol, viewState.caretCol, viewState.caretLineNo, group)) {
+  // An empty match has nothing to delete.
+  if (viewState.anchorCol != viewState.caretCol &&
+      !DeleteChars(line, viewState.anchorCol, viewState.caretCol, viewState.caretLineNo, group)) {
     // Nothing changed: the match stays selected and nothing was replaced.
     return 0;
   }
   viewState.caretCol = viewState.anchorCol;
   int rn = 0;
-  const char* r = GetReplaceText(&rn);
+  const char* r = regex ? nullptr : GetReplaceText(&rn);
+  if (regex && !expanded.empty()) {
+    r = expanded.c_str();
+    rn = CountChars(r, static_cast<uint32_t>(expanded.size()));
+  }
   bool inserted = true;
   if (r != nullptr) {
-    uint32_t length = static_cast<uint32_t>(strnlen(r, SEARCH_TEXT_SIZE - 1));
+    uint32_t length = regex ? static_cast<uint32_t>(expanded.size())
+                            : static_cast<uint32_t>(strnlen(r, SEARCH_TEXT_SIZE - 1));
     inserted = InsertChars(line, viewState.caretCol, r, length, viewState.caretLineNo, group) != 0;
     if (inserted) {
       viewState.caretCol += rn;
@@ -114,6 +132,8 @@ int ReplaceEvery(HWND view) {
 }
 
 void ReplaceAll(HWND owner) {
+  // A bad pattern is told before anything moves.
+  if (RegexSearchOn() && searchState.findWhat[0] != '\0' && !RegexReady(owner, true)) return;
   TextRange range;
   NormalizeRange(&range, viewState.caretCol, viewState.caretLineNo, viewState.anchorCol, viewState.anchorLineNo);
   HWND view = viewWindow;
@@ -139,8 +159,9 @@ void ReplaceAll(HWND owner) {
     SendMessageA(view, VM_SCROLLCARET, 0, 0);
     RefreshCaret(view);
   }
-  int count = ReplaceEvery(view);
+  int count = RegexSearchOn() ? RegexReplaceEvery(view) : ReplaceEvery(view);
   searchState.limitActive = 0;
+  if (count < 0) return;
   char format[64] = "";
   LoadStringA(appInstance, IDS_REPLACED_COUNT, format, sizeof format);
   char text[324];

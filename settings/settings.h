@@ -23,6 +23,8 @@ struct Settings {
   int autoDeleteSpaces;
   int autoImOpen;
   int fullPathName;
+  // Find and replace take the pattern as a regular expression.
+  int regexSearch;
 };
 
 // The one instance, holding the defaults until LoadSettings runs.

@@ -1,0 +1,224 @@
+#include "search/regex_first_bytes.h"
+
+#include <bitset>
+#include <cstring>
+
+namespace {
+
+inline bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+struct Parser {
+  const unsigned char* p;
+  uint32_t length;
+  uint32_t at = 0;
+  bool fold;
+  bool failed = false;
+
+  bool AtEnd() const { return at >= length; }
+  unsigned char Peek(uint32_t ahead = 0) const { return at + ahead < length ? p[at + ahead] : 0; }
+};
+
+struct First {
+  std::bitset<256> bytes;
+  bool canBeEmpty = false;
+};
+
+void AddLetter(std::bitset<256>* bytes, unsigned char b, bool fold) {
+  bytes->set(b);
+  if (fold && b >= 'a' && b <= 'z') bytes->set(b - 0x20);
+  if (fold && b >= 'A' && b <= 'Z') bytes->set(b + 0x20);
+}
+
+// A character of the pattern as its code: one byte, or lead and trail.
+bool ReadChar(Parser* ps, unsigned* code, unsigned char* first) {
+  if (ps->AtEnd()) return false;
+  unsigned char b = ps->Peek();
+  if (IsLead(b)) {
+    if (ps->at + 1 >= ps->length) return false;
+    *code = b << 8 | ps->Peek(1);
+    *first = b;
+    ps->at += 2;
+    return true;
+  }
+  *code = b;
+  *first = b;
+  ps->at += 1;
+  return true;
+}
+
+// Escapes that stand for one plain character.
+bool IsPlainEscape(unsigned char b) { return std::strchr(".\\*+?()[]{}|^$-/ ", b) != nullptr && b != 0; }
+
+// [...] of listed characters and ranges; a negated class or any class escape fails.
+First ParseClass(Parser* ps) {
+  First first;
+  ++ps->at;  // [
+  if (ps->Peek() == '^' || ps->Peek() == '[' || ps->Peek() == ']') {
+    ps->failed = true;
+    return first;
+  }
+  bool any = false;
+  while (!ps->AtEnd() && ps->Peek() != ']') {
+    unsigned code = 0;
+    unsigned char lead = 0;
+    if (ps->Peek() == '\\') {
+      ++ps->at;
+      if (ps->AtEnd() || !IsPlainEscape(ps->Peek())) break;
+    } else if (ps->Peek() == '&' || ps->Peek() == '[') {
+      break;  // intersections and nested classes are not read
+    }
+    if (!ReadChar(ps, &code, &lead)) break;
+    any = true;
+    if (ps->Peek() == '-' && ps->Peek(1) != ']' && ps->at + 1 < ps->length) {
+      ++ps->at;
+      unsigned last = 0;
+      unsigned char lastLead = 0;
+      if (ps->Peek() == '\\' || ps->Peek() == '[' || !ReadChar(ps, &last, &lastLead) || last < code) break;
+      if (code < 0x100 && last < 0x100) {
+        for (unsigned c = code; c <= last; ++c) AddLetter(&first.bytes, static_cast<unsigned char>(c), ps->fold);
+      } else if (code < 0x100) {
+        break;  // a range from single bytes into double bytes: not read
+      } else {
+        for (unsigned b = lead; b <= lastLead; ++b) first.bytes.set(b);
+      }
+      continue;
+    }
+    AddLetter(&first.bytes, lead, ps->fold && code < 0x100);
+  }
+  if (ps->AtEnd() || ps->Peek() != ']' || !any) {
+    ps->failed = true;
+    return first;
+  }
+  ++ps->at;
+  return first;
+}
+
+First ParseAlternatives(Parser* ps);
+
+// One atom: a character, a class, a group or a zero-width anchor (which
+// consumes nothing, so it counts as empty).
+First ParseAtom(Parser* ps) {
+  First first;
+  unsigned char b = ps->Peek();
+  if (b == '^' || b == '$') {
+    ++ps->at;
+    first.canBeEmpty = true;
+    return first;
+  }
+  if (b == '[') return ParseClass(ps);
+  if (b == '(') {
+    ++ps->at;
+    if (ps->Peek() == '?') {
+      if (ps->Peek(1) == ':') {
+        ps->at += 2;
+      } else if (ps->Peek(1) == '<' && ps->Peek(2) != '=' && ps->Peek(2) != '!') {
+        ps->at += 2;
+        while (!ps->AtEnd() && ps->Peek() != '>') ++ps->at;
+        if (ps->AtEnd()) {
+          ps->failed = true;
+          return first;
+        }
+        ++ps->at;
+      } else {
+        ps->failed = true;  // options, look-arounds and the rest are not read
+        return first;
+      }
+    }
+    first = ParseAlternatives(ps);
+    if (ps->Peek() != ')') ps->failed = true;
+    ++ps->at;
+    return first;
+  }
+  if (b == '.' || b == ')' || b == '|' || b == '*' || b == '+' || b == '?' || b == '{' || b == ']' || b == '}') {
+    ps->failed = true;
+    return first;
+  }
+  if (b == '\\') {
+    unsigned char next = ps->Peek(1);
+    if (next == 'b' || next == 'B') {
+      ps->at += 2;
+      first.canBeEmpty = true;
+      return first;
+    }
+    if (!IsPlainEscape(next)) {
+      ps->failed = true;
+      return first;
+    }
+    ++ps->at;
+  }
+  unsigned code = 0;
+  unsigned char lead = 0;
+  if (!ReadChar(ps, &code, &lead)) {
+    ps->failed = true;
+    return first;
+  }
+  AddLetter(&first.bytes, lead, ps->fold && code < 0x100);
+  return first;
+}
+
+// Repeats after an atom: whether the atom may then be absent.
+bool ParseRepeats(Parser* ps, bool canBeEmpty) {
+  for (;;) {
+    unsigned char b = ps->Peek();
+    if (b == '*' || b == '?') {
+      canBeEmpty = true;
+      ++ps->at;
+    } else if (b == '+') {
+      ++ps->at;
+    } else if (b == '{') {
+      uint32_t start = ++ps->at;
+      while (!ps->AtEnd() && ps->Peek() >= '0' && ps->Peek() <= '9') ++ps->at;
+      if (ps->at == start || (ps->Peek() != ',' && ps->Peek() != '}')) {
+        ps->failed = true;  // {,n} and the rest are not read
+        return canBeEmpty;
+      }
+      bool zero = true;
+      for (uint32_t i = start; i < ps->at; ++i) zero = zero && ps->p[i] == '0';
+      if (zero) canBeEmpty = true;
+      while (!ps->AtEnd() && ps->Peek() != '}') ++ps->at;
+      if (ps->AtEnd()) {
+        ps->failed = true;
+        return canBeEmpty;
+      }
+      ++ps->at;
+    } else {
+      return canBeEmpty;
+    }
+  }
+}
+
+First ParseSequence(Parser* ps) {
+  First first;
+  first.canBeEmpty = true;
+  while (!ps->failed && !ps->AtEnd() && ps->Peek() != '|' && ps->Peek() != ')') {
+    First atom = ParseAtom(ps);
+    if (ps->failed) break;
+    atom.canBeEmpty = ParseRepeats(ps, atom.canBeEmpty);
+    if (first.canBeEmpty) {
+      first.bytes |= atom.bytes;
+      first.canBeEmpty = atom.canBeEmpty;
+    }
+  }
+  return first;
+}
+
+First ParseAlternatives(Parser* ps) {
+  First all = ParseSequence(ps);
+  while (!ps->failed && ps->Peek() == '|') {
+    ++ps->at;
+    First next = ParseSequence(ps);
+    all.bytes |= next.bytes;
+    all.canBeEmpty = all.canBeEmpty || next.canBeEmpty;
+  }
+  return all;
+}
+
+}  // namespace
+
+bool RegexFirstBytes(const char* pattern, uint32_t length, bool fold, bool set[256]) {
+  Parser ps{reinterpret_cast<const unsigned char*>(pattern), length, 0, fold, false};
+  First first = ParseAlternatives(&ps);
+  if (ps.failed || !ps.AtEnd() || first.canBeEmpty || first.bytes.none()) return false;
+  for (int b = 0; b < 256; ++b) set[b] = first.bytes.test(b);
+  return true;
+}
