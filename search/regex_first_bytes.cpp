@@ -58,26 +58,30 @@ First ParseClass(Parser* ps) {
     return first;
   }
   bool any = false;
+  auto fail = [ps, &first] {
+    ps->failed = true;
+    return first;
+  };
   while (!ps->AtEnd() && ps->Peek() != ']') {
     unsigned code = 0;
     unsigned char lead = 0;
     if (ps->Peek() == '\\') {
       ++ps->at;
-      if (ps->AtEnd() || !IsPlainEscape(ps->Peek())) break;
+      if (ps->AtEnd() || !IsPlainEscape(ps->Peek())) return fail();
     } else if (ps->Peek() == '&' || ps->Peek() == '[') {
-      break;  // intersections and nested classes are not read
+      return fail();  // intersections and nested classes are not read
     }
-    if (!ReadChar(ps, &code, &lead)) break;
+    if (!ReadChar(ps, &code, &lead)) return fail();
     any = true;
     if (ps->Peek() == '-' && ps->Peek(1) != ']' && ps->at + 1 < ps->length) {
       ++ps->at;
       unsigned last = 0;
       unsigned char lastLead = 0;
-      if (ps->Peek() == '\\' || ps->Peek() == '[' || !ReadChar(ps, &last, &lastLead) || last < code) break;
+      if (ps->Peek() == '\\' || ps->Peek() == '[' || !ReadChar(ps, &last, &lastLead) || last < code) return fail();
       if (code < 0x100 && last < 0x100) {
         for (unsigned c = code; c <= last; ++c) AddLetter(&first.bytes, static_cast<unsigned char>(c), ps->fold);
       } else if (code < 0x100) {
-        break;  // a range from single bytes into double bytes: not read
+        return fail();  // a range from single bytes into double bytes: not read
       } else {
         for (unsigned b = lead; b <= lastLead; ++b) first.bytes.set(b);
       }
@@ -85,10 +89,7 @@ First ParseClass(Parser* ps) {
     }
     AddLetter(&first.bytes, lead, ps->fold && code < 0x100);
   }
-  if (ps->AtEnd() || ps->Peek() != ']' || !any) {
-    ps->failed = true;
-    return first;
-  }
+  if (ps->AtEnd() || !any) return fail();
   ++ps->at;
   return first;
 }

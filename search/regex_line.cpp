@@ -11,7 +11,7 @@ namespace {
 // one position, and in all of one search (about a tenth and half a second).
 constexpr unsigned long kRetriesPerPosition = 2000000;
 constexpr unsigned long kRetriesPerSearch = 20000000;
-// What a lone lead byte at a line's end is read as: undefined in Shift-JIS,
+// What a lone lead byte (at a line's end, or before a NUL) is read as: undefined in Shift-JIS,
 // a single byte to the library.
 constexpr unsigned char kLoneLeadStandIn = 0x80;
 
@@ -110,11 +110,17 @@ RegexLine PrepareRegexLine(RegexMatcher* matcher, const char* text, uint32_t len
   // lead-range bytes from there pairs up, so an odd run ends in a lone lead.
   uint32_t run = 0;
   while (run < length && IsLead(static_cast<unsigned char>(text[length - 1 - run]))) ++run;
-  if (run % 2 == 1) {
-    matcher->scratch.assign(text, length);
-    matcher->scratch[length - 1] = static_cast<char>(kLoneLeadStandIn);
-    line.subject = reinterpret_cast<const unsigned char*>(matcher->scratch.c_str());
+  bool loneAtEnd = run % 2 == 1;
+  // A lead byte before a NUL is a character of its own too.
+  bool nul = std::memchr(text, '\0', length) != nullptr;
+  if (!loneAtEnd && !nul) return line;
+  matcher->scratch.assign(text, length);
+  for (uint32_t i = 0; i < length; i += RegexCharBytes(text, length, i)) {
+    if (IsLead(static_cast<unsigned char>(text[i])) && RegexCharBytes(text, length, i) == 1) {
+      matcher->scratch[i] = static_cast<char>(kLoneLeadStandIn);
+    }
   }
+  line.subject = reinterpret_cast<const unsigned char*>(matcher->scratch.c_str());
   return line;
 }
 
@@ -142,11 +148,21 @@ int NextRegexMatch(RegexMatcher* matcher, const RegexLine& line, uint32_t from, 
   }
   const OnigUChar* str = line.subject;
   const OnigUChar* end = str + line.length;
-  int result = onig_search_with_param(matcher->regex, str, end, str + from, end, matcher->region, ONIG_OPTION_NONE,
-                                      matcher->param);
-  if (result < 0) return OutcomeOf(result);
-  *match = {matcher->region->beg[0], matcher->region->end[0]};
-  return kRegexMatched;
+  uint32_t boundary = from;
+  for (;;) {
+    int result = onig_search_with_param(matcher->regex, str, end, str + from, end, matcher->region,
+                                        ONIG_OPTION_NONE, matcher->param);
+    if (result < 0) return OutcomeOf(result);
+    // The library's quick scans take a lead byte before an undefined trail
+    // byte for a character of its own; the document pairs them.
+    uint32_t begin = static_cast<uint32_t>(matcher->region->beg[0]);
+    while (boundary < begin) boundary += RegexCharBytes(line.text, line.length, boundary);
+    if (boundary == begin) {
+      *match = {matcher->region->beg[0], matcher->region->end[0]};
+      return kRegexMatched;
+    }
+    from = boundary;
+  }
 }
 
 RegexSpan RegexGroup(const RegexMatcher& matcher, int i) {

@@ -44,9 +44,9 @@ struct RegexLine {
   const unsigned char* subject;  // text, or a copy in the matcher's scratch
 };
 
-// A line ending in a lone lead byte is read from a copy in which that byte is
-// an undefined single byte, which the library takes as one character, as the
-// document does. text[length] must be readable (lines keep a NUL there).
+// A line with a lone lead byte (at its end, or before a NUL) is read from a
+// copy in which that byte is an undefined single byte, which the library
+// takes as one character, as the document does. text[length] must be readable (lines keep a NUL there).
 RegexLine PrepareRegexLine(RegexMatcher* matcher, const char* text, uint32_t length);
 
 // Compiles pattern (length bytes) in Ruby-like syntax; without matchCase,

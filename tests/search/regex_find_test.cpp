@@ -61,6 +61,7 @@ const RegexFindCase kFindCases[] = {
     {"UndefinedBytesAreCharacters", {"\x80x\xA0\xFD"}, 0, 0, ".", true, true,
      {{0, 1, 0}, {1, 2, 0}, {2, 3, 0}, {3, 4, 0}}},
     {"InvalidTrailByteStaysWithItsLead", {"\x81 a"}, 0, 0, " |a", true, true, {{1, 2, 0}}},
+    {"InvalidTrailByteIsNoCharacterOfItsOwn", {"\x83<\x81 ", "<"}, 0, 0, "<|\\s", true, true, {{0, 1, 1}}},
     {"StartAnchor", {"ba", "ab", "a"}, 0, 0, "^a", true, true, {{0, 1, 1}, {0, 1, 2}}},
     {"EndAnchor", {"ab", "ba"}, 0, 0, "a$", true, true, {{1, 2, 1}}},
     {"DotStaysInsideTheLine", {"ab", "cd"}, 0, 0, "b.*", true, true, {{1, 2, 0}}},
