@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The same pattern without the scan for its first bytes.
   RegexMatcher plain;
   Require(CompileRegex(&plain, pattern.data(), static_cast<uint32_t>(pattern.size()), matchCase), "compiles once");
-  plain.firstBytesKnown = false;
+  plain.firstCharsKnown = false;
   for (const std::string& line : lines) {
     Walk scanned = WalkLine(&matcher, replaceOk ? &replace : nullptr, line);
     Walk walked = WalkLine(&plain, nullptr, line);

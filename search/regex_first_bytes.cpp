@@ -1,6 +1,5 @@
 #include "search/regex_first_bytes.h"
 
-#include <bitset>
 #include <cstring>
 
 namespace {
@@ -19,14 +18,20 @@ struct Parser {
 };
 
 struct First {
-  std::bitset<256> bytes;
+  RegexFirstSet set;
   bool canBeEmpty = false;
 };
 
-void AddLetter(std::bitset<256>* bytes, unsigned char b, bool fold) {
-  bytes->set(b);
-  if (fold && b >= 'a' && b <= 'z') bytes->set(b - 0x20);
-  if (fold && b >= 'A' && b <= 'Z') bytes->set(b + 0x20);
+// A character by its code: a single byte (both cases when folding) or a pair.
+void AddChar(First* first, unsigned code, bool fold) {
+  if (code >= 0x100) {
+    first->set.bytes.set(code >> 8);
+    first->set.pairs.set(code);
+    return;
+  }
+  first->set.bytes.set(code);
+  if (fold && code >= 'a' && code <= 'z') first->set.bytes.set(code - 0x20);
+  if (fold && code >= 'A' && code <= 'Z') first->set.bytes.set(code + 0x20);
 }
 
 // A character of the pattern as its code: one byte, or lead and trail.
@@ -78,16 +83,11 @@ First ParseClass(Parser* ps) {
       unsigned last = 0;
       unsigned char lastLead = 0;
       if (ps->Peek() == '\\' || ps->Peek() == '[' || !ReadChar(ps, &last, &lastLead) || last < code) return fail();
-      if (code < 0x100 && last < 0x100) {
-        for (unsigned c = code; c <= last; ++c) AddLetter(&first.bytes, static_cast<unsigned char>(c), ps->fold);
-      } else if (code < 0x100) {
-        return fail();  // a range from single bytes into double bytes: not read
-      } else {
-        for (unsigned b = lead; b <= lastLead; ++b) first.bytes.set(b);
-      }
+      if (code < 0x100 && last >= 0x100) return fail();  // from single bytes into pairs: not read
+      for (unsigned c = code; c <= last; ++c) AddChar(&first, c, ps->fold);
       continue;
     }
-    AddLetter(&first.bytes, lead, ps->fold && code < 0x100);
+    AddChar(&first, code, ps->fold);
   }
   if (ps->AtEnd() || !any) return fail();
   ++ps->at;
@@ -153,7 +153,7 @@ First ParseAtom(Parser* ps) {
     ps->failed = true;
     return first;
   }
-  AddLetter(&first.bytes, lead, ps->fold && code < 0x100);
+  AddChar(&first, code, ps->fold);
   return first;
 }
 
@@ -196,7 +196,8 @@ First ParseSequence(Parser* ps) {
     if (ps->failed) break;
     atom.canBeEmpty = ParseRepeats(ps, atom.canBeEmpty);
     if (first.canBeEmpty) {
-      first.bytes |= atom.bytes;
+      first.set.bytes |= atom.set.bytes;
+      first.set.pairs |= atom.set.pairs;
       first.canBeEmpty = atom.canBeEmpty;
     }
   }
@@ -208,7 +209,8 @@ First ParseAlternatives(Parser* ps) {
   while (!ps->failed && ps->Peek() == '|') {
     ++ps->at;
     First next = ParseSequence(ps);
-    all.bytes |= next.bytes;
+    all.set.bytes |= next.set.bytes;
+    all.set.pairs |= next.set.pairs;
     all.canBeEmpty = all.canBeEmpty || next.canBeEmpty;
   }
   return all;
@@ -216,10 +218,10 @@ First ParseAlternatives(Parser* ps) {
 
 }  // namespace
 
-bool RegexFirstBytes(const char* pattern, uint32_t length, bool fold, bool set[256]) {
+bool RegexFirstChars(const char* pattern, uint32_t length, bool fold, RegexFirstSet* set) {
   Parser ps{reinterpret_cast<const unsigned char*>(pattern), length, 0, fold, false};
   First first = ParseAlternatives(&ps);
-  if (ps.failed || !ps.AtEnd() || first.canBeEmpty || first.bytes.none()) return false;
-  for (int b = 0; b < 256; ++b) set[b] = first.bytes.test(b);
+  if (ps.failed || !ps.AtEnd() || first.canBeEmpty || first.set.bytes.none()) return false;
+  *set = first.set;
   return true;
 }

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <mutex>
 
-#include "search/regex_first_bytes.h"
 
 namespace {
 
@@ -47,7 +46,15 @@ int OutcomeOf(int result) {
 
 // The first offset in [from, length) holding a byte that can start a match.
 uint32_t NextCandidate(const RegexMatcher& matcher, const unsigned char* subject, uint32_t from, uint32_t length) {
-  while (from < length && !matcher.firstBytes[subject[from]]) ++from;
+  if (matcher.scanCount > 0) {
+    uint32_t nearest = length;
+    for (int i = 0; i < matcher.scanCount && from < nearest; ++i) {
+      const void* found = std::memchr(subject + from, matcher.scanBytes[i], nearest - from);
+      if (found != nullptr) nearest = static_cast<uint32_t>(static_cast<const unsigned char*>(found) - subject);
+    }
+    return nearest;
+  }
+  while (from < length && !matcher.firstChars.bytes[subject[from]]) ++from;
   return from;
 }
 
@@ -87,7 +94,13 @@ bool CompileRegex(RegexMatcher* matcher, const char* pattern, uint32_t length, b
   onig_set_retry_limit_in_match_of_match_param(matcher->param, kRetriesPerPosition);
   onig_set_retry_limit_in_search_of_match_param(matcher->param, kRetriesPerSearch);
   matcher->groups = onig_number_of_captures(matcher->regex);
-  matcher->firstBytesKnown = RegexFirstBytes(pattern, length, matcher->fold, matcher->firstBytes);
+  matcher->firstCharsKnown = RegexFirstChars(pattern, length, matcher->fold, &matcher->firstChars);
+  matcher->scanCount = 0;
+  if (matcher->firstCharsKnown && matcher->firstChars.bytes.count() <= 3) {
+    for (int b = 0; b < 256; ++b) {
+      if (matcher->firstChars.bytes[b]) matcher->scanBytes[matcher->scanCount++] = static_cast<unsigned char>(b);
+    }
+  }
   matcher->error.clear();
   return true;
 }
@@ -101,7 +114,7 @@ void FreeRegex(RegexMatcher* matcher) {
   matcher->region = nullptr;
   matcher->param = nullptr;
   matcher->groups = 0;
-  matcher->firstBytesKnown = false;
+  matcher->firstCharsKnown = false;
 }
 
 RegexLine PrepareRegexLine(RegexMatcher* matcher, const char* text, uint32_t length) {
@@ -133,14 +146,19 @@ int NextRegexMatch(RegexMatcher* matcher, const RegexLine& line, uint32_t from, 
     if (from == line.length) return kRegexNoMatch;
     from += RegexCharBytes(line.text, line.length, from);
   }
-  if (matcher->firstBytesKnown) {
-    // Only where a byte that can start a match stands on a character start.
+  if (matcher->firstCharsKnown) {
+    // Only where a character that can start a match stands.
     uint32_t boundary = from;
     for (;;) {
       uint32_t candidate = NextCandidate(*matcher, line.subject, boundary, line.length);
       if (candidate >= line.length) return kRegexNoMatch;
       while (boundary < candidate) boundary += RegexCharBytes(line.text, line.length, boundary);
       if (boundary != candidate) continue;  // a trail byte
+      uint32_t bytes = RegexCharBytes(line.text, line.length, candidate);
+      if (bytes == 2 && !matcher->firstChars.pairs[line.subject[candidate] << 8 | line.subject[candidate + 1]]) {
+        boundary += 2;
+        continue;
+      }
       int outcome = MatchAt(matcher, matcher->regex, line, candidate, match);
       if (outcome != kRegexNoMatch) return outcome;
       boundary += RegexCharBytes(line.text, line.length, boundary);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "search/regex_first_bytes.h"
+
 enum RegexOutcome : int {
   kRegexMatched = 1,
   kRegexNoMatch = 0,
@@ -29,10 +31,14 @@ struct RegexMatcher {
   std::string source;  // the pattern compiled, and how
   bool fold = false;
   int groups = 0;  // capture groups besides the whole match
-  // The bytes that can start a match, when the pattern shows them plainly and
-// cannot match empty: lines are scanned for them before the library is asked.
-  bool firstBytesKnown = false;
-  bool firstBytes[256] = {};
+  // The characters that can start a match, when the pattern shows them
+  // plainly and cannot match empty: lines are scanned for them before the
+  // library is asked, which costs far more per call than a scan per byte.
+  bool firstCharsKnown = false;
+  RegexFirstSet firstChars;
+  // When those start with at most three bytes: the bytes, looked for by memchr.
+  int scanCount = 0;
+  unsigned char scanBytes[3] = {};
   std::string error;  // the library's description of a bad pattern
   std::string scratch;  // a line's copy, when the library cannot take it as it is
 };
