@@ -1,10 +1,12 @@
 // The main window: creates its children, lays them out, decides when to ask
 // about unsaved changes and passes the view's messages on.
+#include "app/accessible_names.h"
 #include "app/main_window_parts.h"
 #include "app/shell.h"
 #include "app/toolbar_statusbar.h"
 #include "files/document_state.h"
 #include "files/lifecycle.h"
+#include "resources/resource.h"
 #include "search/search.h"
 #include "settings/settings.h"
 #include "view/view_messages.h"
@@ -34,6 +36,7 @@ void OnCreate(HWND window) {
   viewWindow = CreateWindowExA(WS_EX_CLIENTEDGE, "ruvo client", nullptr, WS_CHILD | WS_VISIBLE, 0, 0,
                                0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(VIEW_CHILD_ID)),
                                appInstance, nullptr);
+  NameForScreenReaders(viewWindow, IDS_ACCESSIBLE_VIEW);
   SetupFileDialogs(window);
   findReplaceMsg = RegisterWindowMessageA(FINDMSGSTRINGA);
   HMENU bar = GetMenu(window);

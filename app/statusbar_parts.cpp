@@ -2,6 +2,7 @@
 // character under the caret.
 #include <cstdio>
 
+#include "app/accessible_names.h"
 #include "app/shell.h"
 #include "app/toolbar_statusbar.h"
 #include "resources/resource.h"
@@ -28,7 +29,9 @@ HWND CreateStatusBar(HWND owner) {
   FillMenuHelpIds(owner);
   LONG style = WS_CHILD | WS_CLIPSIBLINGS | CCS_BOTTOM | SBARS_SIZEGRIP;
   if (settings.showStatusBar) style |= WS_VISIBLE;
-  return CreateStatusWindowA(style, nullptr, owner, STATUSBAR_CHILD_ID);
+  HWND bar = CreateStatusWindowA(style, nullptr, owner, STATUSBAR_CHILD_ID);
+  NameForScreenReaders(bar, IDS_ACCESSIBLE_STATUSBAR);
+  return bar;
 }
 
 void LayoutStatusBar(HWND bar, int width) {

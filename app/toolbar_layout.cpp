@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/accessible_names.h"
 #include "app/shell.h"
 #include "app/toolbar_statusbar.h"
 #include "resources/resource.h"
@@ -62,6 +63,7 @@ HWND CreateToolBar(HWND owner) {
     std::free(settings.toolButtons);
     settings.toolButtons = nullptr;
   }
+  NameForScreenReaders(bar, IDS_ACCESSIBLE_TOOLBAR);
   return bar;
 }
 

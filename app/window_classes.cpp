@@ -34,4 +34,5 @@ void RegisterWindowClasses(HINSTANCE instance) {
   viewClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(kWindowBrush));
   viewClass.lpszClassName = "ruvo client";
   RegisterClassExA(&viewClass);
+  RegisterViewAccessibility(viewClass.lpszClassName);
 }

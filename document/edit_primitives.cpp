@@ -22,6 +22,7 @@ void SetText(LineNode* line, char* text, uint32_t length, int charCount) {
   line->text = text;
   line->byteLength = length;
   line->charCount = charCount;
+  ++documentChanges;
 }
 
 bool UsableLine(const LineNode* line) { return line != nullptr && line->text != nullptr; }

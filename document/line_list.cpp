@@ -9,11 +9,13 @@
 #include "view/view_state.h"
 
 Document document = {};
+uint64_t documentChanges = 0;
 
 LineNode* AllocLine() {
   LineNode* line = TakeLineNode();
   if (line == nullptr) return nullptr;
   ++document.lineCount;
+  ++documentChanges;
   return line;
 }
 
@@ -22,6 +24,7 @@ int FreeLine(LineNode* line) {
   DocFree(line->text);
   ReturnLineNode(line);
   --document.lineCount;
+  ++documentChanges;
   return 1;
 }
 

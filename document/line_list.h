@@ -28,6 +28,10 @@ struct TextRange {
 
 extern Document document;
 
+// Advanced by every change to the lines: a line made or freed, a text replaced.
+// It is never reset, so a value once seen stands for one state of the text.
+extern uint64_t documentChanges;
+
 // A zeroed, unlinked line (lineCount goes up), or null when memory ran out.
 LineNode* AllocLine();
 // Frees the line and its text; the caller unlinks first. 0 for a null line.

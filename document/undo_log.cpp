@@ -81,14 +81,25 @@ LineNode* CaretPosition(const UndoRecord* record, int* col, int* lineNo) {
 // Re-creates a deleted line that was the last one. InsertLineBefore cannot put
 // a line after the last, so this splits off an empty last line and fills it.
 LineNode* RestoreLastLine(LineNode* last, int lineNo, int group, const char* text, uint32_t len) {
-  unsigned drops = historyDrops;
-  if (!SplitAtByte(last, last->byteLength, lineNo - 1, group)) return nullptr;
-  LineNode* restored = last->next;
-  if (len != 0 && !InsertBytes(restored, 0, text, len, lineNo, group)) {
-    // The split was recorded, the record being undone was not reversed: the
-    // history no longer matches the text.
-    if (drops == historyDrops) DropHistory();
+  // The split's own record may fail and drop the history, and with it the
+  // record that holds the text: fill from a copy.
+  char* copy = nullptr;
+  if (len != 0) {
+    copy = static_cast<char*>(DocAlloc(len));
+    if (copy == nullptr) return nullptr;
+    std::memcpy(copy, text, len);
   }
+  const unsigned drops = historyDrops;
+  if (!SplitAtByte(last, last->byteLength, lineNo - 1, group)) {
+    DocFree(copy);
+    return nullptr;
+  }
+  LineNode* restored = last->next;
+  const bool filled = len == 0 || InsertBytes(restored, 0, copy, len, lineNo, group);
+  DocFree(copy);
+  // Only one of split and fill is recorded: no history takes the text back to
+  // where it was.
+  if (!filled || drops != historyDrops) DropHistory();
   return restored;
 }
 

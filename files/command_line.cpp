@@ -12,6 +12,7 @@
 #include "resources/resource.h"
 #include "settings/recent_files.h"
 #include "view/view_messages.h"
+#include "platform/desktop_recent.h"
 
 namespace {
 
@@ -208,4 +209,5 @@ void ParseCommandLine(HWND mainWindow, const char* commandLine) {
     PostMessageA(mainWindow, VM_GOTOLINE, 0, ParseLineNumber(scan.numberFirst, scan.numberLast));
   }
   AddRecentFile(currentPath);
+  NoteDesktopRecentFile(currentPath);
 }

@@ -10,6 +10,7 @@
 #include "resources/resource.h"
 #include "settings/recent_files.h"
 #include "view/view_messages.h"
+#include "platform/desktop_recent.h"
 
 const char* FileNamePart(const char* path) {
   const char* part = path;
@@ -84,6 +85,7 @@ int LoadCurrentPath(HWND owner, int openReadOnly, int recentNote, UINT icon) {
     readOnly = openReadOnly ? 1 : 0;
     SendMessageA(viewWindow, VM_RESETVIEW, 0, 0);
     AddRecentFile(currentPath);
+    NoteDesktopRecentFile(currentPath);
     return 1;
   }
   // The lines the read left behind are not shown, not even while the message is up.

@@ -9,6 +9,7 @@
 #include "files/text_file.h"
 #include "resources/resource.h"
 #include "settings/recent_files.h"
+#include "platform/desktop_recent.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ void AfterSave() {
   modified = 0;
   UpdateCaption();
   MarkSaved();
+  NoteDesktopRecentFile(currentPath);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "files/fast_line_tally.h"
 #include "files/safe_write.h"
 #include "files/text_file_scratch.h"
+#include "files/wait_cursor.h"
 #include "platform/fs_names.h"
 #include "platform/win32_window.h"
 
@@ -24,17 +25,6 @@ constexpr size_t kChunk = 512;
 // The 512-byte reads are served from this much stream buffer per system call.
 constexpr size_t kStreamBuffer = 256 * 1024;
 constexpr uint64_t kMaxLineBytes = UINT32_MAX - 1;
-
-class WaitCursor {
- public:
-  WaitCursor() : previous_(SetCursor(LoadCursorA(nullptr, IDC_WAIT))) {}
-  ~WaitCursor() { SetCursor(previous_); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
- private:
-  HCURSOR previous_;
-};
 
 void LinkAfterLast(LineNode* line) {
   line->prev = document.lastLine;

@@ -114,6 +114,10 @@
 #define IDS_TOOL_POSITION_OUT 36
 #define IDS_TOOL_SHORTCUT_CLASH 37
 #define IDS_TOOL_SHORTCUT_UNREADABLE 38
+// Names a screen reader says for the text view and the bars.
+#define IDS_ACCESSIBLE_VIEW 95
+#define IDS_ACCESSIBLE_TOOLBAR 96
+#define IDS_ACCESSIBLE_STATUSBAR 97
 // Tool bar button texts, one per entry of the customize list
 #define IDS_BUTTON_FIRST 50
 #define IDS_BUTTON_NEW 50

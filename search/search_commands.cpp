@@ -9,6 +9,7 @@
 #include "app/toolbar_statusbar.h"
 #include "document/document.h"
 #include "files/document_state.h"
+#include "files/wait_cursor.h"
 #include "resources/resource.h"
 #include "search/regex_search.h"
 #include "search/search.h"
@@ -124,6 +125,7 @@ LRESULT ReplaceNextCommand(HWND view) {
 
 int ReplaceEvery(HWND view) {
   if (viewState.caretLine == nullptr) return 0;
+  WaitCursor busy;
   int count = 0;
   replaceAllGroup = NextEditGroup();
   while (ReplaceNextCommand(view) > 0) ++count;
@@ -155,9 +157,14 @@ void ReplaceAll(HWND owner) {
   }
   viewState.anchorCol = viewState.caretCol;
   viewState.anchorLineNo = viewState.caretLineNo;
-  if (view != nullptr && viewState.caretLine != nullptr) {
-    SendMessageA(view, VM_SCROLLCARET, 0, 0);
-    RefreshCaret(view);
+  if (viewState.caretLine != nullptr) {
+    if (view != nullptr) {
+      SendMessageA(view, VM_SCROLLCARET, 0, 0);
+      RefreshCaret(view);
+    }
+    // VM_GOTOLINE reported its own place; when nothing is replaced, this one stays.
+    SetDesiredColumn();
+    ShowPosition();
   }
   int count = RegexSearchOn() ? RegexReplaceEvery(view) : ReplaceEvery(view);
   searchState.limitActive = 0;

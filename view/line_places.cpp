@@ -4,7 +4,6 @@
 
 #include "document/fast_tab_width.h"
 #include "document/sjis_text.h"
-#include "document/undo_log.h"
 
 namespace {
 
@@ -17,12 +16,8 @@ enum PlaceSlot { BY_CHAR = 0, BY_COLUMN = 1, SLOT_COUNT = 2 };
 
 struct LineEntry {
   const LineNode* line = nullptr;
-  const char* text = nullptr;
-  uint32_t byteLength = 0;
-  int charCount = 0;
+  uint64_t changes = 0;
   int tab = 0;
-  const UndoRecord* undoTop = nullptr;
-  const UndoRecord* redoTop = nullptr;
   uint32_t usable = 0;  // bytes before the first NUL, where the text functions stop
   bool known[SLOT_COUNT] = {};
   ColumnPlace place[SLOT_COUNT] = {};
@@ -33,19 +28,14 @@ constexpr int kEntries = 4;
 LineEntry entries[kEntries];
 unsigned useClock = 0;
 
-bool Matches(const LineEntry& e, const LineNode* line, int tab) {
-  return e.line == line && e.text == line->text && e.byteLength == line->byteLength &&
-         e.charCount == line->charCount && e.tab == tab && e.undoTop == undoLog.undoTop && e.redoTop == undoLog.redoTop;
+bool Matches(const LineEntry& e, const LineNode* line, uint64_t changes, int tab) {
+  return e.line == line && e.changes == changes && e.tab == tab;
 }
 
 void Key(LineEntry& e, const LineNode* line, int tab, uint32_t usable) {
   e.line = line;
-  e.text = line->text;
-  e.byteLength = line->byteLength;
-  e.charCount = line->charCount;
+  e.changes = documentChanges;
   e.tab = tab;
-  e.undoTop = undoLog.undoTop;
-  e.redoTop = undoLog.redoTop;
   e.usable = usable;
 }
 
@@ -53,7 +43,7 @@ void Key(LineEntry& e, const LineNode* line, int tab, uint32_t usable) {
 LineEntry& EntryFor(const LineNode* line, int tab) {
   LineEntry* oldest = &entries[0];
   for (LineEntry& e : entries) {
-    if (Matches(e, line, tab)) {
+    if (Matches(e, line, documentChanges, tab)) {
       e.lastUse = ++useClock;
       return e;
     }
@@ -111,11 +101,14 @@ void ForgetLinePlaces() {
   for (LineEntry& e : entries) e = LineEntry{};
 }
 
-void KeepPlacesBefore(const LineNode* line, const char* oldText, uint32_t oldLength, uint32_t at) {
+void KeepPlacesBefore(const LineNode* line, uint64_t changesBefore, uint32_t oldLength, uint32_t at) {
   if (!Walkable(line) || line->byteLength < oldLength || at > oldLength) return;
+  // An insertion replaces the line's text once; anything more and the old
+  // places may belong to text that is gone.
+  if (documentChanges != changesBefore + 1) return;
   const int tab = CurrentTabWidth();
   for (LineEntry& e : entries) {
-    if (e.line != line || e.text != oldText || e.byteLength != oldLength || e.tab != tab) continue;
+    if (!Matches(e, line, changesBefore, tab)) continue;
     // A lone lead byte just before `at` may have become a pair with what came.
     const bool leadBefore = at > 0 && LeadBytes()[static_cast<unsigned char>(line->text[at - 1])];
     for (int s = 0; s < SLOT_COUNT; ++s) {

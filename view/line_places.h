@@ -1,10 +1,9 @@
 // Places (character index, byte offset, display column) on the view's lines,
 // remembered for long lines so that the next question about the same line
 // walks only from the nearest place already known. A line's entry is keyed on
-// its text block, length, count and the tab width, and on the tops of the undo
-// and redo stacks: every edit replaces the block and pushes a record, and a
-// block freed by one edit may come back at the same address in the next, but
-// the record on top then is a new one while the old one is still below it.
+// the line, the tab width and the document's change count, which every edit
+// advances and nothing winds back: addresses of freed text blocks and records
+// come back for other text, a change count never does.
 #pragma once
 
 #include <cstdint>
@@ -18,10 +17,10 @@ ColumnPlace PlaceOfChar(const LineNode* line, int charIndex);
 // a column beyond it, its start for a column of 0 or less.
 ColumnPlace PlaceAtColumn(const LineNode* line, int64_t column);
 
-// Drops every remembered place: for changes the key cannot tell, such as an
-// undo step or a new document.
+// Drops every remembered place, as for a new document.
 void ForgetLinePlaces();
 
-// After bytes were inserted at byte `at` of the line, whose text was oldText
-// of oldLength bytes, the places up to `at` still hold and are kept.
-void KeepPlacesBefore(const LineNode* line, const char* oldText, uint32_t oldLength, uint32_t at);
+// After bytes were inserted at byte `at` of the line, which was oldLength bytes
+// long when the change count was changesBefore, the places up to `at` still
+// hold and are kept, provided the insertion was the only change since.
+void KeepPlacesBefore(const LineNode* line, uint64_t changesBefore, uint32_t oldLength, uint32_t at);

@@ -8,6 +8,8 @@
 
 // The window procedure of the "ruvo client" class.
 LRESULT ViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Gives screen readers the view's text, caret and selection for windows of the class.
+void RegisterViewAccessibility(const char* className);
 
 // Reads the font's metrics through a device context of window; returns the
 // extra pixels to draw after each double-byte character (may be negative).

@@ -218,10 +218,11 @@ void TypeText(HWND view, const char* bytes, uint32_t len) {
   } else if (viewState.caretCol >= 0 && viewState.caretCol <= line->charCount) {
     // The caret's byte comes from the places known on the line, so a long line
     // is not walked from its start; those before the caret stay known.
-    const char* oldText = line->text;
+    const uint64_t changesBefore = documentChanges;
     const uint32_t oldLength = line->byteLength;
     const uint32_t at = PlaceOfChar(line, viewState.caretCol).byte;
-    if (InsertBytes(line, at, bytes, len, viewState.caretLineNo, g)) KeepPlacesBefore(line, oldText, oldLength, at);
+    if (InsertBytes(line, at, bytes, len, viewState.caretLineNo, g))
+      KeepPlacesBefore(line, changesBefore, oldLength, at);
   }
   // Overwriting keeps the count; inserting adds the characters typed.
   int typed = viewState.overwrite ? CountChars(bytes, len) : std::max(line->charCount - before, 0);

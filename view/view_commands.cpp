@@ -4,7 +4,6 @@
 
 #include "document/clipboard_transfer.h"
 #include "search/search.h"
-#include "view/line_places.h"
 #include "view/view_internal.h"
 
 namespace {
@@ -36,8 +35,6 @@ int ApplyGroup(HWND view, const StepFunctions& f) {
     int lineDelta = 0;
     int linesChanged = 0;
     line = f.step(&lineDelta, &linesChanged);
-    // A step moves records between the stacks instead of pushing new ones.
-    ForgetLinePlaces();
     if (!line) return 0;
     // The step may have freed the caret line: only the pointers are compared.
     if (viewState.topLine == viewState.caretLine) viewState.topLine = line;

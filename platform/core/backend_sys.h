@@ -25,6 +25,9 @@ class SysBackend {
   virtual SystemClipboardData ReadClipboard() = 0;
   // Replaces the system clipboard's content.
   virtual void WriteClipboard(const SystemClipboardData& data) = 0;
+  // Whether files the program opens and saves go into the desktop's shared list
+  // of recent files.
+  virtual bool SharesRecentFiles() { return true; }
 };
 
 // Defined by each backend library; chosen at link time.

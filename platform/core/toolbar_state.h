@@ -37,6 +37,8 @@ int ToolbarHeight(HWND bar, const ToolbarState& state);
 // The text a button shows: its string, or empty.
 std::string ToolbarButtonText(const ToolbarState& state, const TBBUTTON& button);
 
+// The button's tool tip as the bar's owner gives it (empty: none).
+std::string ToolbarTipText(HWND bar, ToolbarState& state, const TBBUTTON& button);
 // Asks the owner for a button's tool tip and shows it, or hides the tip (index -1).
 void UpdateToolbarTip(HWND bar, ToolbarState& state, int index);
 // The bar's timer message: true when it was the tip's timer.

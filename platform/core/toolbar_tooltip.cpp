@@ -14,7 +14,14 @@ constexpr UINT_PTR kTipTimer = 0x7401;
 
 HFONT TipFont() { return reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
-std::string AskText(HWND bar, ToolbarState& state, const TBBUTTON& button) {
+void Hide(HWND bar, ToolbarState& state) {
+  KillTimer(bar, kTipTimer);
+  if (state.tooltip != nullptr) ShowWindow(state.tooltip, SW_HIDE);
+}
+
+}  // namespace
+
+std::string ToolbarTipText(HWND bar, ToolbarState& state, const TBBUTTON& button) {
   NMTTDISPINFOA info{};
   info.lpszText = info.szText;
   info.hdr.hwndFrom = state.tooltip;
@@ -31,13 +38,6 @@ std::string AskText(HWND bar, ToolbarState& state, const TBBUTTON& button) {
   return info.lpszText;
 }
 
-void Hide(HWND bar, ToolbarState& state) {
-  KillTimer(bar, kTipTimer);
-  if (state.tooltip != nullptr) ShowWindow(state.tooltip, SW_HIDE);
-}
-
-}  // namespace
-
 void UpdateToolbarTip(HWND bar, ToolbarState& state, int index) {
   if (index == state.tipButton) return;
   state.tipButton = index;
@@ -50,7 +50,7 @@ void UpdateToolbarTip(HWND bar, ToolbarState& state, int index) {
     state.tooltip = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | WS_BORDER,
                                     0, 0, 10, 10, bar, nullptr, nullptr, nullptr);
   }
-  std::string text = AskText(bar, state, state.buttons[static_cast<size_t>(index)]);
+  std::string text = ToolbarTipText(bar, state, state.buttons[static_cast<size_t>(index)]);
   if (text.empty() || state.tooltip == nullptr) {
     Hide(bar, state);
     return;

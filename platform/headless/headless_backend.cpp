@@ -172,7 +172,10 @@ class HeadlessWindowBackend : public WindowBackend {
   void ScrollBarChanged(HWND window, int bar, const ScrollBarView& view) override {
     RecordOf(window).bars[bar == SB_VERT ? 1 : 0] = view;
   }
-  void CursorChanged(HCURSOR cursor) override { Headless().cursor = cursor; }
+  void CursorChanged(HCURSOR cursor) override {
+    Headless().cursor = cursor;
+    Headless().cursorChanges.push_back(cursor);
+  }
 
   int SystemMetric(int index) override {
     switch (index) {

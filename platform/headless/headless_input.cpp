@@ -53,6 +53,12 @@ ScrollBarView ShownScrollBar(HWND window, int bar) { return RecordOf(window).bar
 
 HCURSOR ShownCursor() { return Headless().cursor; }
 
+std::vector<HCURSOR> TakeCursorChanges() {
+  std::vector<HCURSOR> changes;
+  changes.swap(Headless().cursorChanges);
+  return changes;
+}
+
 bool ShownImeOpen(HWND window) { return RecordOf(window).imeOpen; }
 
 POINT ShownCompositionPoint(HWND window) { return RecordOf(window).compositionPoint; }
@@ -225,6 +231,7 @@ void ResetHeadlessWindowBackend() {
   state.windows.clear();
   state.caret = CaretView{};
   state.cursor = nullptr;
+  state.cursorChanges.clear();
   state.clock = HeadlessWindowState::kStartClock;
   state.keys.fill(0);
   state.pointer = POINT{};

@@ -20,6 +20,7 @@ struct HeadlessWindowState {
   std::map<HWND, HeadlessWindowRecord> windows;
   CaretView caret{};
   HCURSOR cursor = nullptr;
+  std::vector<HCURSOR> cursorChanges;
   DWORD clock = kStartClock;
   std::array<SHORT, 256> keys{};
   POINT pointer{};

@@ -61,6 +61,8 @@ std::string PictureRowText(HWND window, int y);
 CaretView ShownCaret();
 ScrollBarView ShownScrollBar(HWND window, int bar);
 HCURSOR ShownCursor();
+// Every cursor the program set since the last check, in order.
+std::vector<HCURSOR> TakeCursorChanges();
 bool ShownImeOpen(HWND window);
 POINT ShownCompositionPoint(HWND window);
 // Windows the backend was told to paint since the last check.

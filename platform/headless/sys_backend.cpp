@@ -9,10 +9,12 @@ namespace {
 struct HeadlessSys final : SysBackend {
   SystemClipboardData clipboard;
   bool openFails = false;
+  bool sharesRecent = false;  // tests keep away from the user's own list
 
   bool CanOpenClipboard() override { return !openFails; }
   SystemClipboardData ReadClipboard() override { return clipboard; }
   void WriteClipboard(const SystemClipboardData& data) override { clipboard = data; }
+  bool SharesRecentFiles() override { return sharesRecent; }
 };
 
 HeadlessSys& Backend() {
@@ -27,6 +29,8 @@ SysBackend& TheSysBackend() { return Backend(); }
 SystemClipboardData& HeadlessSystemClipboard() { return Backend().clipboard; }
 
 void SetHeadlessClipboardOpenFails(bool fails) { Backend().openFails = fails; }
+
+void SetHeadlessSharesRecentFiles(bool shares) { Backend().sharesRecent = shares; }
 
 BOOL HeadlessDropFiles(HWND window, const std::vector<std::string>& nativeNames, POINT point) {
   return PostFileDrop(window, nativeNames, point);

@@ -10,6 +10,7 @@
 #include "platform/core/backend_ui.h"
 #include "platform/core/backend_window.h"
 #include "platform/fs_names.h"
+#include "platform/qt/qt_accessible.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_text.h"
 #include "resources/resource.h"
@@ -63,6 +64,7 @@ int RunDesktopProgram(const std::vector<std::string>& arguments) {
   gui.setPixelSize(13);
   QApplication::setFont(gui);
   UseProgramIcon();
+  InstallAccessibility();
   // Log-off and shut-down ask the program, which may refuse while a document is unsaved.
   QObject::connect(qApp, &QGuiApplication::commitDataRequest, [](QSessionManager& manager) {
     if (!ReportSessionEnd(true)) manager.cancel();

@@ -17,6 +17,7 @@
 
 #include "platform/core/backend_window.h"
 #include "platform/core/window_objects.h"
+#include "platform/qt/qt_accessible.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_peers.h"
 #include "platform/qt/qt_text.h"
@@ -300,7 +301,10 @@ class QtWindowBackend : public WindowBackend {
     if (!peer->outer->isActiveWindow()) Raise(peer->outer);
   }
 
-  void PaintPending(HWND) override { WakeWait(); }
+  void PaintPending(HWND window) override {
+    WakeWait();
+    AccessibleWindowChanged(window);
+  }
 
   void DrawTextRun(HWND window, const TextRunDraw& run) override { DrawTextOnPicture(window, run); }
   void FillRectangle(HWND window, const RECT& rect, COLORREF colour, const RECT& clip) override {
@@ -332,6 +336,7 @@ class QtWindowBackend : public WindowBackend {
     StartBlinking();
     UpdateCaretArea();
     if (auto* input = QGuiApplication::inputMethod()) input->update(Qt::ImCursorRectangle);
+    AccessibleWindowChanged(view.owner);
   }
 
   void ScrollBarChanged(HWND window, int bar, const ScrollBarView& view) override {
@@ -356,6 +361,8 @@ class QtWindowBackend : public WindowBackend {
     if (wait && !waitCursorOverride) {
       QApplication::setOverrideCursor(Qt::WaitCursor);
       waitCursorOverride = true;
+      // The work that follows keeps the event loop away: the display gets the cursor now.
+      QGuiApplication::sync();
     } else if (!wait && waitCursorOverride) {
       QApplication::restoreOverrideCursor();
       waitCursorOverride = false;

@@ -214,6 +214,52 @@ TEST_F(Undo, RecordFailureWhileUndoingStopsTheStepCleanly) {
   EXPECT_EQ(IsAtSavedPoint(), 0);
 }
 
+// Each allocation of undoing, and then of redoing, the deletion of the last line
+// fails in turn. The lines then hold only text that was there, and a history
+// that is kept still leads to both ends.
+TEST_F(Undo, EveryAllocationFailingInTurnAroundTheLastLineLeavesSoundText) {
+  const std::string last = "the last line, longer than the allocator's own bookkeeping";
+  const Lines deleted{"first"};
+  const Lines restored{"first", last};
+  const Lines halfway{"first", ""};
+  for (const bool redoing : {false, true}) {
+    const Lines& from = redoing ? restored : deleted;
+    const Lines& to = redoing ? deleted : restored;
+    auto forward = redoing ? RedoWholeGroup : UndoWholeGroup;
+    auto back = redoing ? UndoWholeGroup : RedoWholeGroup;
+    bool clean = false;
+    for (int skip = 0; !clean && skip < 64; ++skip) {
+      SCOPED_TRACE((redoing ? "redo, allocation " : "undo, allocation ") + std::to_string(skip));
+      LoadLines(restored);
+      DeleteLine(NthLine(1), 1, NextEditGroup());
+      if (redoing) {
+        ASSERT_EQ(UndoWholeGroup(), 1);
+      }
+      FailAllocations(skip, 1);
+      forward();
+      FailAllocations(0, 0);
+      ExpectConsistent();
+      const Lines now = DocLines();
+      ASSERT_TRUE(now == from || now == to || now == halfway);
+      const bool historyKept = !UndoEmpty() || !RedoEmpty();
+      clean = now == to && historyKept && (redoing ? RedoEmpty() : UndoEmpty());
+      if (!historyKept) {
+        EXPECT_EQ(IsAtSavedPoint(), 0);
+        continue;
+      }
+      // What failed is tried again, then taken back.
+      if (now != to) {
+        EXPECT_EQ(forward(), 1);
+      }
+      EXPECT_EQ(DocLines(), to);
+      EXPECT_EQ(back(), 1);
+      EXPECT_EQ(DocLines(), from);
+      ExpectConsistent();
+    }
+    EXPECT_TRUE(clean) << "some allocation of the step never got to fail";
+  }
+}
+
 TEST_F(Undo, WholeGroupKeepsTheViewCaretOnALiveLine) {
   LoadLines({"a", "b", "c", "d"});
   viewState.caretLine = NthLine(3);

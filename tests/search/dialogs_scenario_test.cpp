@@ -10,6 +10,7 @@
 
 #include "app/shell.h"
 #include "document/undo_groups.h"
+#include "platform/headless/headless_window.h"
 #include "platform/headless/scenario.h"
 #include "platform/headless/ui_script.h"
 #include "platform/win32.h"
@@ -128,6 +129,30 @@ TEST_F(DialogScenario, ReplaceNextAndReplaceAllThenUndoInOneStep) {
   EXPECT_EQ(DocumentLines(), (std::vector<std::string>{"foo bar foo", "foo"}));
 }
 
+TEST_F(DialogScenario, ReplaceAllShowsTheBusyCursorUntilItsCountIsShown) {
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += "foo \x82\xA0 foo\r\n";
+  Open(text);
+  HWND dialog = OpenDialog(IDM_SEARCH_REPLACE);
+  SetText(dialog, kFindEdit, "foo");
+  SetText(dialog, kReplaceEdit, "x");
+  HCURSOR before = LoadCursorA(nullptr, IDC_IBEAM);
+  s->Run([&] { SetCursor(before); });
+  TakeCursorChanges();
+  HCURSOR atTheBox = nullptr;
+  QueueMessageBoxAction([&](const ShownMessageBox&) {
+    atTheBox = ShownCursor();
+    return IDOK;
+  });
+  Press(dialog, kReplaceAllButton);
+  EXPECT_EQ(DocumentLines().front(), "x \x82\xA0 x");
+  std::vector<HCURSOR> changes = TakeCursorChanges();
+  ASSERT_GE(changes.size(), 2u);
+  EXPECT_EQ(changes.front(), LoadCursorA(nullptr, IDC_WAIT));
+  // The answer comes with the cursor as it was before the work.
+  EXPECT_EQ(atTheBox, before);
+}
+
 TEST_F(DialogScenario, ReplaceAllKeepsMatchCaseAsAsked) {
   Open("Foo foo");
   HWND dialog = OpenDialog(IDM_SEARCH_REPLACE);
@@ -154,6 +179,30 @@ TEST_F(DialogScenario, SelectionStartingAtALineEndReplacesNothingBeforeIt) {
   SetText(dialog, kReplaceEdit, "b");
   Press(dialog, kReplaceAllButton);
   EXPECT_EQ(DocumentLines(), (std::vector<std::string>{"xa", "bb", "bx"}));
+}
+
+TEST_F(DialogScenario, ReplaceAllFromALineEndThatReplacesNothingReportsWhereTheCaretIs) {
+  Open("xa\r\nbb\r\ncc");
+  // Select from the end of line 0 to the start of line 2.
+  s->Run([] {
+    viewState.anchorCol = 2;
+    viewState.anchorLineNo = 0;
+    viewState.caretCol = 0;
+    viewState.caretLineNo = 2;
+    viewState.caretLine = document.lastLine;
+  });
+  HWND dialog = OpenDialog(IDM_SEARCH_REPLACE);
+  SetText(dialog, kFindEdit, "a");
+  SetText(dialog, kReplaceEdit, "zzz");
+  Press(dialog, kReplaceAllButton);
+  EXPECT_EQ(DocumentLines(), (std::vector<std::string>{"xa", "bb", "cc"}));
+  EXPECT_EQ(Selection(), (std::vector<int>{2, 0, 2, 0}));
+  char position[64] = "";
+  s->Run([&] { SendMessageA(statusBar, SB_GETTEXTA, 1, reinterpret_cast<LPARAM>(position)); });
+  EXPECT_STREQ(position, " 1\x8D\x73 3\x8C\x85");  // " 1行 3桁"
+  // Down keeps the caret's column.
+  s->PressKey(VK_DOWN);
+  EXPECT_EQ(Selection(), (std::vector<int>{2, 1, 2, 1}));
 }
 
 TEST_F(DialogScenario, FindMessageFromElsewhereIsIgnored) {

@@ -6,6 +6,7 @@
 #include "document/doc_alloc.h"
 #include "document/document.h"
 #include "files/text_file.h"
+#include "platform/headless/headless_window.h"
 #include "platform/win32_window.h"
 #include "settings/settings.h"
 #include "textfile_fixture.h"
@@ -162,6 +163,18 @@ TEST_F(ReadText, WaitCursorIsRestoredOnEveryWayOut) {
   EXPECT_EQ(SetCursor(mine), mine);
   WriteTextFile(PathOf("no/such/folder.txt").c_str());
   EXPECT_EQ(SetCursor(mine), mine);
+}
+
+TEST_F(ReadText, BusyCursorIsShownForTheWholeReadAndWrite) {
+  HCURSOR mine = LoadCursorA(nullptr, IDC_IBEAM);
+  HCURSOR wait = LoadCursorA(nullptr, IDC_WAIT);
+  std::string path = WriteBytes("in.txt", std::string(100000, 'k') + "\r\n\x82\xA0");
+  SetCursor(mine);
+  TakeCursorChanges();
+  ASSERT_EQ(ReadTextFile(path.c_str()), 1);
+  EXPECT_EQ(TakeCursorChanges(), (std::vector<HCURSOR>{wait, mine}));
+  ASSERT_EQ(WriteTextFile(PathOf("out.txt").c_str()), 1);
+  EXPECT_EQ(TakeCursorChanges(), (std::vector<HCURSOR>{wait, mine}));
 }
 
 class WriteText : public TextFileTest {};
