@@ -108,6 +108,26 @@ void EditorFind(benchmark::State& state, const Pattern& pattern) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kDocumentBytes));
 }
 
+// Replace all of every run of hiragana, with the whole match put back in
+// brackets: about three million replacements, one pass over each line.
+void BM_RegexReplaceAllKana(benchmark::State& state) {
+  viewWindow = nullptr;
+  statusBar = nullptr;
+  mainWindow = nullptr;
+  settings.regexSearch = 1;
+  snprintf(searchState.findWhat, sizeof searchState.findWhat, "%s", "[\x82\x9F-\x82\xF1]+");
+  snprintf(searchState.replaceWith, sizeof searchState.replaceWith, "<\\0>");
+  searchState.flags = FR_MATCHCASE;
+  for (auto _ : state) {
+    state.PauseTiming();
+    BuildDocument();
+    state.ResumeTiming();
+    ReplaceAll(nullptr);
+  }
+  settings.regexSearch = 0;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kDocumentBytes));
+}
+
 void Grep(benchmark::State& state, const char* mode, const char* pattern) {
   const std::string& path = FilePath();
   char localeAll[] = "LC_ALL=C";
@@ -151,6 +171,7 @@ BENCHMARK(BM_GrepEKanaClass)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RegexFindWords)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GrepPWords)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GrepEWords)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RegexReplaceAllKana)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

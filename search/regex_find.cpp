@@ -31,7 +31,7 @@ struct Compiled {
   std::vector<RegexSpan> foundGroups;
 };
 
-Compiled& compiled() {
+Compiled& State() {
   static Compiled state;
   return state;
 }
@@ -54,9 +54,9 @@ bool MatchCase() { return (searchState.flags & FR_MATCHCASE) != 0; }
 
 bool RegexSearchOn() { return settings.regexSearch != 0; }
 
-RegexMatcher* CurrentRegex() { return compiled().usable ? &compiled().matcher : nullptr; }
+RegexMatcher* CurrentRegex() { return State().usable ? &State().matcher : nullptr; }
 
-const ReplaceTemplate* CurrentReplaceTemplate() { return compiled().replaceParsed ? &compiled().replace : nullptr; }
+const ReplaceTemplate* CurrentReplaceTemplate() { return State().replaceParsed ? &State().replace : nullptr; }
 
 void ShowRegexStop(int outcome) {
   ShowText(mainWindow, outcome == kRegexNoMemory ? IDS_REGEX_NO_MEMORY : IDS_REGEX_TOO_LONG, nullptr,
@@ -64,7 +64,7 @@ void ShowRegexStop(int outcome) {
 }
 
 bool RegexReady(HWND owner, bool replacement) {
-  Compiled& c = compiled();
+  Compiled& c = State();
   searchState.findWhat[SEARCH_TEXT_SIZE - 1] = '\0';
   uint32_t length = static_cast<uint32_t>(strnlen(searchState.findWhat, SEARCH_TEXT_SIZE - 1));
   if (length == 0) return false;  // nothing to find, as for the literal search
@@ -112,7 +112,7 @@ void Select(LineNode* line, int lineNo, int anchorCol, int caretCol) {
 }
 
 void RememberFound(const RegexMatcher& matcher, const LineNode* line) {
-  Compiled& c = compiled();
+  Compiled& c = State();
   c.foundLine = line;
   c.foundGroups.clear();
   for (int i = 0; i <= matcher.groups; ++i) c.foundGroups.push_back(RegexGroup(matcher, i));
@@ -160,7 +160,7 @@ int RegexFindForward(bool atSelection) {
 int RegexFindBackward() {
   if (viewState.caretLine == nullptr || !RegexReady(mainWindow, false)) return 0;
   RegexMatcher* matcher = CurrentRegex();
-  compiled().foundLine = nullptr;
+  State().foundLine = nullptr;
   LineNode* line = viewState.caretLine;
   int lineNo = viewState.caretLineNo;
   int64_t limit = viewState.caretCol <= 0 ? 0 : CharsToBytes(line->text, viewState.caretCol);
@@ -199,7 +199,7 @@ int RegexFindBackward() {
 }
 
 bool RegexReplacementOfFound(std::string* out) {
-  Compiled& c = compiled();
+  Compiled& c = State();
   if (!c.usable || !c.replaceParsed || c.foundLine != viewState.caretLine || c.foundLine == nullptr) return false;
   // The groups as they were found, laid back into the region for expansion.
   OnigRegion* region = c.matcher.region;

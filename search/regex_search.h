@@ -1,6 +1,6 @@
 // Find and replace with the pattern taken as a regular expression, when the
-// dialogs' 正規表現 box is ticked: the same commands as the literal search,
-// one line at a time, never wrapping around.
+// dialogs' regular-expression box is ticked: the same commands as the literal
+// search, one line at a time, never wrapping around.
 #pragma once
 
 #include <cstdint>
