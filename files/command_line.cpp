@@ -197,12 +197,14 @@ void ParseCommandLine(HWND mainWindow, const char* commandLine) {
     return;
   }
   readOnly = scan.readOnly ? 1 : 0;
+  FileIdentity before = IdentityOfFile(currentPath);
   if (!ReadTextFile(currentPath)) {
     char failed[DOCUMENT_PATH_SIZE];
     std::memcpy(failed, currentPath, sizeof failed);
     OpenFailed(mainWindow, failed, std::strlen(failed));
     return;
   }
+  AfterDocumentRead(mainWindow, before);
   // The loop is not running yet: the view takes these once the window is shown.
   PostMessageA(mainWindow, VM_RESETVIEW, 0, 0);
   if (scan.numberFirst != nullptr) {

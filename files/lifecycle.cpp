@@ -5,7 +5,10 @@
 #include "document/document.h"
 #include "files/document_load.h"
 #include "files/document_state.h"
+#include "files/file_identity.h"
 #include "files/message_text.h"
+#include "files/path_question.h"
+#include "files/recovery.h"
 #include "files/text_file.h"
 #include "resources/resource.h"
 #include "settings/recent_files.h"
@@ -24,7 +27,14 @@ void AfterSave() {
   UpdateCaption();
   MarkSaved();
   NoteDesktopRecentFile(currentPath);
+  RememberFileIdentity(IdentityOfFile(currentPath));
+  DropRecovery();
 }
+
+// The file on disk as another program left it when the user declined to read it
+// again: not offered a second time.
+FileIdentity declinedReload;
+bool offeringReload;
 
 }  // namespace
 
@@ -50,6 +60,11 @@ int SaveDocument(HWND owner) {
     return 0;
   }
   if (currentPath[0] == '\0') return SaveDocumentAs(owner);
+  if (DocumentFileChanged() &&
+      ShowPathQuestion(owner, IDS_CHANGED_BEFORE_SAVE, currentPath, nullptr,
+                       MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) {
+    return 0;
+  }
   if (!WriteTextFile(currentPath)) {
     ShowPathMessage(owner, IDS_SAVE_FAILED, currentPath, MB_ICONERROR);
     return 0;
@@ -68,4 +83,20 @@ int SaveDocumentAs(HWND owner) {
   AfterSave();
   AddRecentFile(currentPath);
   return 1;
+}
+
+void OfferReloadIfChanged(HWND owner) {
+  if (offeringReload || modified || !DocumentFileChanged()) return;
+  FileIdentity now = IdentityOfFile(currentPath);
+  if (SameFileState(now, declinedReload)) return;
+  // Closing the question activates the window again.
+  offeringReload = true;
+  int answer = ShowPathQuestion(owner, IDS_CHANGED_OFFER_RELOAD, currentPath, nullptr, MB_YESNO | MB_ICONQUESTION);
+  offeringReload = false;
+  if (answer != IDYES || modified) {
+    declinedReload = now;
+    return;
+  }
+  ClearUndoLog();
+  LoadCurrentPath(owner, readOnly, 0, MB_ICONERROR);
 }

@@ -44,6 +44,8 @@
 #define IDM_SEARCH_REPLACE 40025
 #define IDM_SEARCH_REPLACE_NEXT 40026
 #define IDM_HELP_ABOUT 40027
+// Wrapping long lines at the window's edge, after the recently used files
+#define IDM_VIEW_WRAP 40033
 // The five recently used files, most recent first
 #define IDM_FILE_MRU_FIRST 40028
 #define IDM_FILE_MRU_LAST 40032
@@ -64,6 +66,7 @@
 #define IDC_TAB_COUNT_UPDOWN 1005
 #define IDC_MARK_COLOR 1006
 #define IDC_FULL_PATH_NAME 1011
+#define IDC_WRAP_LINES 1012
 // Jump dialog (108)
 #define IDC_JUMP_LINE 1007
 // Behaviour page (109)
@@ -114,6 +117,12 @@
 #define IDS_TOOL_POSITION_OUT 36
 #define IDS_TOOL_SHORTCUT_CLASH 37
 #define IDS_TOOL_SHORTCUT_UNREADABLE 38
+
+// The file changed on disk, recovery after a crash, files that are not Shift-JIS.
+#define IDS_CHANGED_BEFORE_SAVE 80
+#define IDS_CHANGED_OFFER_RELOAD 81
+#define IDS_RECOVERY_OFFER 82
+#define IDS_NOT_SHIFT_JIS 83
 // Names a screen reader says for the text view and the bars.
 #define IDS_ACCESSIBLE_VIEW 95
 #define IDS_ACCESSIBLE_TOOLBAR 96

@@ -23,6 +23,8 @@ struct Settings {
   int autoDeleteSpaces;
   int autoImOpen;
   int fullPathName;
+  // Long lines are shown as several rows broken at the window's edge.
+  int wrapLines;
   // Find and replace take the pattern as a regular expression.
   int regexSearch;
 };

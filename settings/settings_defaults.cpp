@@ -18,5 +18,6 @@ Settings settings = {
     .autoDeleteSpaces = 0,
     .autoImOpen = 0,
     .fullPathName = 0,
+    .wrapLines = 0,
     .regexSearch = 0,
 };

@@ -100,7 +100,7 @@ TEST(StringResource, SampleBytesAsStored) {
 }
 
 TEST(StringResource, IdsWithoutAStringAreMissing) {
-  for (UINT id : {0u, 14u, 19u, 25u, 49u, 61u, 40026u, 40027u, 40033u, 40100u, 50000u}) {
+  for (UINT id : {0u, 14u, 19u, 25u, 49u, 61u, 40026u, 40027u, 40034u, 40100u, 50000u}) {
     EXPECT_EQ(FindStringResource(id), nullptr) << id;
   }
 }
@@ -113,6 +113,7 @@ TEST(StringResource, TextsFitTheirLoadBuffers) {
   };
   const Limit limits[] = {
       {5, 32}, {6, 32}, {7, 64}, {8, 64}, {9, 64}, {11, 324}, {12, 64}, {13, 32}, {20, 32}, {24, 32},
+      {80, 256}, {81, 256}, {82, 256}, {83, 256},
   };
   for (const Limit& limit : limits) {
     EXPECT_LT(Text(limit.id).size(), limit.bytes) << "string " << limit.id;
