@@ -23,6 +23,7 @@ constexpr Settings kDefaults = {
     .autoImOpen = 0,
     .fullPathName = 0,
     .wrapLines = 0,
+    .regexSearch = 0,
 };
 
 }  // namespace
