@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "bench/bench_text.h"
 #include "document/document.h"
 #include "document/undo_groups.h"
 #include "files/document_state.h"
@@ -43,19 +44,7 @@ const Pattern kKanji = {"\x8D\x73\x94\xD4", "\x8D\x73\x94\xD4", "\x8D\x73\x94\xD
 const Pattern kKana = {"[\x82\xEC\x82\xEE\x82\xEF]+", "\\x82[\\xEC\\xEE\\xEF]", "\x82[\xEC\xEE\xEF]"};
 const Pattern kWords = {"zebra|yak|gnu", "zebra|yak|gnu", "zebra|yak|gnu"};
 
-std::string MakeLine(std::mt19937& rng) {
-  static const char* const pieces[] = {"the ", "ruvo", "text", " 42 ", "\x82\xA0\x82\xA2", "\x83\x4A\x83\x69",
-                                       "\x8A\xBF\x8E\x9A", "\x93\xFA\x96\x7B", "\x81\x42", "  "};
-  std::uniform_int_distribution<int> pick(0, 9);
-  std::string line;
-  for (;;) {
-    std::string piece = pieces[pick(rng)];
-    if (line.size() + piece.size() > static_cast<size_t>(kLineBytes)) break;
-    line += piece;
-  }
-  line.resize(kLineBytes, '.');
-  return line;
-}
+std::string MakeLine(std::mt19937& rng) { return MakeBenchLine(rng, kLineBytes); }
 
 const std::vector<std::string>& Lines() {
   static const std::vector<std::string> lines = [] {

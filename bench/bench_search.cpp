@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "bench/bench_text.h"
 #include "document/document.h"
 #include "document/undo_groups.h"
 #include "files/document_state.h"
@@ -29,19 +30,7 @@ const char kReplacement[] = "\x82\xA0\x82\xA2";  // あい
 const char kMissingKanji[] = "\x8D\x73\x94\xD4"; // 行番, not in the text
 const char kMissingWord[] = "zebra";             // letters: the folding path
 
-std::string MakeLine(std::mt19937& rng) {
-  static const char* const pieces[] = {"the ", "ruvo", "text", " 42 ", "\x82\xA0\x82\xA2", "\x83\x4A\x83\x69",
-                                       "\x8A\xBF\x8E\x9A", "\x93\xFA\x96\x7B", "\x81\x42", "  "};
-  std::uniform_int_distribution<int> pick(0, 9);
-  std::string line;
-  for (;;) {
-    std::string piece = pieces[pick(rng)];
-    if (line.size() + piece.size() > static_cast<size_t>(kLineBytes)) break;
-    line += piece;
-  }
-  line.resize(kLineBytes, '.');
-  return line;
-}
+std::string MakeLine(std::mt19937& rng) { return MakeBenchLine(rng, kLineBytes); }
 
 // The document's lines; occurrences of kToken spread evenly over them.
 std::vector<std::string> MakeLines(long occurrences) {

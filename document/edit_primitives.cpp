@@ -12,6 +12,18 @@
 
 namespace {
 
+// Puts a new line into the list right after line.
+void LinkAfter(LineNode* line, LineNode* tail) {
+  tail->prev = line;
+  tail->next = line->next;
+  if (line->next != nullptr) {
+    line->next->prev = tail;
+  } else {
+    document.lastLine = tail;
+  }
+  line->next = tail;
+}
+
 // Line texts are limited by the 32-bit byteLength.
 constexpr uint64_t kMaxLineBytes = UINT32_MAX - 1;
 
@@ -135,14 +147,7 @@ int SplitInPlace(LineNode* line, uint32_t atByte, int lineNo, int group) {
     SetText(line, part, atByte, headCount);
   }
 
-  tail->prev = line;
-  tail->next = line->next;
-  if (line->next != nullptr) {
-    line->next->prev = tail;
-  } else {
-    document.lastLine = tail;
-  }
-  line->next = tail;
+  LinkAfter(line, tail);
 
   // As in SplitAtByte: only a tab the seam freed from a pair can widen the tail.
   if (seam.start != atByte && std::memchr(tail->text, '\t', seam.end - atByte) != nullptr) {
@@ -303,14 +308,7 @@ int SplitAtByte(LineNode* line, uint32_t atByte, int lineNo, int group) {
   head[atByte] = '\0';
   SetText(line, head, atByte, headCount);
 
-  tail->prev = line;
-  tail->next = line->next;
-  if (line->next != nullptr) {
-    line->next->prev = tail;
-  } else {
-    document.lastLine = tail;
-  }
-  line->next = tail;
+  LinkAfter(line, tail);
 
   // The tail starts at column 0; cut between characters it parses as the
   // whole line did, and cut inside a pair it does so from the seam's end on.
