@@ -13,7 +13,7 @@ namespace {
 // Tool processes find the editor through this variable.
 void PublishMainWindowHandle() {
   char text[32];
-  std::snprintf(text, sizeof text, "%ld", static_cast<long>(reinterpret_cast<LONG_PTR>(mainWindow)));
+  std::snprintf(text, sizeof text, "%lld", static_cast<long long>(reinterpret_cast<LONG_PTR>(mainWindow)));
   SetEnvironmentVariableA("HWND_RUVO", text);
 }
 

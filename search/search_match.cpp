@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -38,8 +39,14 @@ int64_t ScanBytes(const char* hay, uint32_t from, uint32_t end, const char* need
   if (end < from || end - from < length) return -1;
   const char* start = hay + from;
   size_t span = end - from;
+#ifdef __GLIBC__
   const void* found = length == 1 ? std::memchr(start, needle[0], span) : memmem(start, span, needle, length);
   return found == nullptr ? -1 : static_cast<const char*>(found) - hay;
+#else
+  // Without memmem: the first byte found by memchr, the rest compared.
+  size_t at = std::string_view(start, span).find(std::string_view(needle, length));
+  return at == std::string_view::npos ? -1 : static_cast<int64_t>(from + at);
+#endif
 }
 
 // The pattern stands at offset c of the line, which is a character boundary:

@@ -1,0 +1,85 @@
+// The atomic save on Windows: the content goes to a new file in the target's
+// folder, is flushed to disk, and then takes the target's place in one step.
+// ReplaceFileW keeps the target's attributes and security; a new target is
+// moved into place with write-through.
+#include "files/safe_write.h"
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <string>
+
+#include "platform/win32.h"
+
+namespace {
+
+bool SystemCodePageToWide(const char* text, std::wstring* wide) {
+  int length = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text, -1, nullptr, 0);
+  if (length <= 0) return false;
+  wide->assign(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text, -1, wide->data(), length);
+  wide->resize(static_cast<size_t>(length - 1));
+  return true;
+}
+
+std::wstring FolderOf(const std::wstring& path) {
+  size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? L"." : path.substr(0, slash);
+}
+
+// A new file beside the target that no one else has; its name in *name.
+HANDLE CreateTemporaryBeside(const std::wstring& target, std::wstring* name) {
+  const std::wstring folder = FolderOf(target);
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    *name = folder + L"\\~ruvo" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+            std::to_wstring(GetTickCount() + attempt) + L".tmp";
+    HANDLE file = CreateFileW(name->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_TEMPORARY, nullptr);
+    if (file != INVALID_HANDLE_VALUE) return file;
+    if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) break;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+int WriteFileAtomically(const char* path, const std::function<bool(FILE*)>& writeContent) {
+  std::wstring target;
+  if (path == nullptr || !SystemCodePageToWide(path, &target) || target.empty()) return 0;
+  DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return 0;
+
+  std::wstring temporary;
+  HANDLE file = CreateTemporaryBeside(target, &temporary);
+  if (file == INVALID_HANDLE_VALUE) return 0;
+  int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
+  FILE* stream = descriptor < 0 ? nullptr : _fdopen(descriptor, "wb");
+  if (stream == nullptr) {
+    if (descriptor >= 0) {
+      _close(descriptor);
+    } else {
+      CloseHandle(file);
+    }
+    DeleteFileW(temporary.c_str());
+    return 0;
+  }
+  bool written = writeContent(stream) && std::fflush(stream) == 0 && FlushFileBuffers(file);
+  written = std::fclose(stream) == 0 && written;
+  if (!written) {
+    DeleteFileW(temporary.c_str());
+    return 0;
+  }
+
+  bool placed = false;
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    placed = ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                          nullptr);
+  } else {
+    placed = MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+  }
+  if (!placed) {
+    DeleteFileW(temporary.c_str());
+    return 0;
+  }
+  return 1;
+}
