@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+#include <imm.h>
 #include <shellapi.h>
 
 #ifndef GET_X_LPARAM
@@ -19,3 +20,20 @@ UINT DragQueryUnrepresentableCount(HDROP drop);
 
 // The settings live in the system's registry; no store of ours to report on.
 const char* TakeRegistryStoreReport();
+
+// Texts between the program (CP932) and the system (UTF-16), on any code page.
+BOOL Cp932GetMessage(LPMSG message, HWND window, UINT filterMin, UINT filterMax);
+int Cp932LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);
+BOOL Cp932SetWindowText(HWND window, LPCSTR text);
+int Cp932MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+LRESULT Cp932SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LONG Cp932ImmGetCompositionString(HIMC context, DWORD index, LPVOID buffer, DWORD size);
+HFONT Cp932CreateFontIndirect(const LOGFONTA* logFont);
+#define GetMessageA(message, window, filterMin, filterMax) Cp932GetMessage(message, window, filterMin, filterMax)
+#define LoadStringA(instance, id, buffer, size) Cp932LoadString(instance, id, buffer, size)
+#define SetWindowTextA(window, text) Cp932SetWindowText(window, text)
+#define MessageBoxA(owner, text, caption, type) Cp932MessageBox(owner, text, caption, type)
+#define SendMessageA(window, message, wParam, lParam) Cp932SendMessage(window, message, wParam, lParam)
+#define ImmGetCompositionStringA(context, index, buffer, size) \
+  Cp932ImmGetCompositionString(context, index, buffer, size)
+#define CreateFontIndirectA(logFont) Cp932CreateFontIndirect(logFont)
