@@ -6,6 +6,7 @@
 #include "files/document_state.h"
 #include "resources/resource.h"
 #include "settings/recent_files.h"
+#include "settings/settings.h"
 #include "view/view_state.h"
 
 namespace {
@@ -41,5 +42,6 @@ void InitMenuStates(HMENU popup, int position) {
   } else if (position == kViewPosition) {
     CheckMenuItem(popup, IDM_VIEW_STATUSBAR,
                   MF_BYCOMMAND | (IsBarShown(statusBar) ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(popup, IDM_VIEW_WRAP, MF_BYCOMMAND | (settings.wrapLines ? MF_CHECKED : MF_UNCHECKED));
   }
 }

@@ -3,18 +3,27 @@
 // a one-million-line document, and typing one character with its repaint into
 // an 80-column line and into a 10 MB line. Each pair is reported side by side:
 // the cost must not grow with the size of the document or of the line.
+// With long lines wrapped at the window's edge, beside the same work unwrapped:
+// opening a 100 MB file of paragraphs and jumping to its end, and typing in the
+// middle of a 1 MB paragraph.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
 #include "app/shell.h"
 #include "document/document.h"
+#include "files/text_file.h"
 #include "platform/headless/headless_window.h"
 #include "platform/win32.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
 #include "view/view.h"
+#include "view/wrap_rows.h"
 
 namespace {
 
@@ -205,6 +214,108 @@ void BM_CaretRightAndBack(benchmark::State& state) {
   state.counters["line bytes"] = static_cast<double>(document.firstLine->byteLength);
 }
 BENCHMARK(BM_CaretRightAndBack)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A paragraph of prose as the literature libraries keep it: kana, kanji,
+// punctuation and brackets, about `bytes` long, without a line end.
+std::string MakeParagraph(std::mt19937& rng, size_t bytes) {
+  static const char* const pieces[] = {
+      "\x82\xa0\x82\xa2\x82\xa4", "\x82\xa9\x82\xab", "\x8A\xBF\x8E\x9A", "\x93\xFA\x96\x7B",
+      "\x81\x41",                    "\x81\x42",           "\x81\x75\x82\xcd", "\x82\xc1\x81\x76",
+      "\x83\x4A\x81\x5B\x83\x69", "ruvo 42"};
+  std::uniform_int_distribution<int> pick(0, 9);
+  std::string text;
+  while (text.size() < bytes) text += pieces[pick(rng)];
+  return text;
+}
+
+// 100 MB of paragraphs from a few bytes to a few thousand, CR LF between them.
+const std::string& TheParagraphFile() {
+  static const std::string path = [] {
+    char pattern[] = "/tmp/ruvo-bench-view-XXXXXX";
+    std::string folder = mkdtemp(pattern);
+    std::string made = folder + "/paragraphs.txt";
+    std::ofstream out(made, std::ios::binary);
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<size_t> length(10, 4000);
+    size_t size = 0;
+    std::string block;
+    while (size < 100u * 1024 * 1024) {
+      std::string line = MakeParagraph(rng, length(rng)) + "\r\n";
+      size += line.size();
+      block += line;
+      if (block.size() > (1 << 20)) {
+        out << block;
+        block.clear();
+      }
+    }
+    out << block;
+    static std::string removeLater = folder;
+    std::atexit([] { std::filesystem::remove_all(removeLater); });
+    return made;
+  }();
+  return path;
+}
+
+// Opening the 100 MB file, jumping to its last line and painting the screen,
+// unwrapped (0) and wrapped (1).
+void BM_OpenAndJumpToEnd(benchmark::State& state) {
+  HWND view = TheView();
+  const std::string& path = TheParagraphFile();
+  settings.wrapLines = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    if (!ReadTextFile(path.c_str())) state.SkipWithError("the file could not be read");
+    SendMessageA(view, VM_RESETVIEW, 0, 0);
+    SendMessageA(view, VM_GOTOLINE, 0, document.lineCount);
+    Repaint(view);
+    ClearDrawing(view);
+  }
+  state.counters["lines"] = document.lineCount;
+  settings.wrapLines = 0;
+}
+BENCHMARK(BM_OpenAndJumpToEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One typed character with its repaint in the middle (0) or at the end (1,
+// before its last character) of a 1 MB paragraph, unwrapped (0) and wrapped (1).
+void BM_TypeInParagraph(benchmark::State& state) {
+  HWND view = TheView();
+  std::mt19937 rng(3);
+  std::string text = MakeParagraph(rng, 1u << 20);
+  BuildLines(1, &text);
+  settings.wrapLines = static_cast<int>(state.range(0));
+  SendMessageA(view, VM_RESETVIEW, 0, 0);
+  FitTextArea(view);
+  // The jump puts the caret on a character: at the end, before the last one.
+  const int charCount = document.firstLine->charCount;
+  SendMessageA(view, VM_GOTOLINE, static_cast<WPARAM>(state.range(1) == 0 ? charCount / 2 : charCount), 1);
+  Repaint(view);
+  for (auto _ : state) {
+    SendMessageA(view, WM_CHAR, 'x', 1);
+    state.PauseTiming();
+    SendMessageA(view, WM_COMMAND, IDM_EDIT_UNDO, 0);
+    ClearDrawing(view);
+    state.ResumeTiming();
+  }
+  state.counters["line bytes"] = static_cast<double>(document.firstLine->byteLength);
+  state.counters["caret row"] = viewState.caretScreenRow;
+  settings.wrapLines = 0;
+  SendMessageA(view, VM_RESETVIEW, 0, 0);
+  ClearUndoLog();
+}
+BENCHMARK(BM_TypeInParagraph)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+// Breaking a whole 1 MB paragraph into rows of 80 columns: what an edit of it
+// costs the wrapped view at most.
+void BM_BreakParagraph(benchmark::State& state) {
+  std::mt19937 rng(3);
+  const std::string text = MakeParagraph(rng, 1u << 20);
+  size_t rows = 0;
+  for (auto _ : state) {
+    rows = BreakRows(text.data(), static_cast<uint32_t>(text.size()), 4, kCols).size();
+    benchmark::DoNotOptimize(rows);
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_BreakParagraph)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

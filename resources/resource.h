@@ -41,6 +41,8 @@
 #define IDM_SEARCH_REPLACE 40025
 #define IDM_SEARCH_REPLACE_NEXT 40026
 #define IDM_HELP_ABOUT 40027
+// Wrapping long lines at the window's edge, after the recently used files
+#define IDM_VIEW_WRAP 40033
 // The five recently used files, most recent first
 #define IDM_FILE_MRU_FIRST 40028
 #define IDM_FILE_MRU_LAST 40032
@@ -61,6 +63,7 @@
 #define IDC_TAB_COUNT_UPDOWN 1005
 #define IDC_MARK_COLOR 1006
 #define IDC_FULL_PATH_NAME 1011
+#define IDC_WRAP_LINES 1012
 // Jump dialog (108)
 #define IDC_JUMP_LINE 1007
 // Behaviour page (109)

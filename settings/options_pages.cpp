@@ -19,6 +19,7 @@ const CheckField kDisplayMarks[] = {
     {IDC_SHOW_CRLF, &settings.showCrlf},
     {IDC_SHOW_EOF, &settings.showEof},
     {IDC_SHOW_DBSP, &settings.showDbsp},
+    {IDC_WRAP_LINES, &settings.wrapLines},
 };
 
 const CheckField kBehaviour[] = {
@@ -42,7 +43,8 @@ bool IsApply(LPARAM lParam) {
 
 void ApplyDisplayPage(HWND page) {
   int oldTabCount = settings.tabCount;
-  TakeChecks(page, kDisplayMarks, 4);
+  int oldWrap = settings.wrapLines;
+  TakeChecks(page, kDisplayMarks, 5);
   // An empty box reads 0; anything outside 1..16 is brought into it.
   int n = static_cast<int>(GetDlgItemInt(page, IDC_TAB_COUNT, nullptr, FALSE));
   if (n < 1) n = 1;
@@ -51,6 +53,11 @@ void ApplyDisplayPage(HWND page) {
   if (n != oldTabCount) {
     RecomputeWidestLine(n);
     SendMessageA(mainWindow, VM_RESETVIEW, 0, 0);
+  }
+  // The view's command turns wrapping over itself, so that it re-lays at once.
+  if (settings.wrapLines != oldWrap) {
+    settings.wrapLines = oldWrap;
+    SendMessageA(mainWindow, WM_COMMAND, IDM_VIEW_WRAP, 0);
   }
   settings.markColor = pendingMarkColor;
   settings.fullPathName = IsDlgButtonChecked(page, IDC_FULL_PATH_NAME) == BST_CHECKED ? 1 : 0;
@@ -61,7 +68,7 @@ void ApplyDisplayPage(HWND page) {
 INT_PTR DisplayPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
-      ShowChecks(page, kDisplayMarks, 4);
+      ShowChecks(page, kDisplayMarks, 5);
       SendMessageA(GetDlgItem(page, IDC_TAB_COUNT_UPDOWN), UDM_SETRANGE, 0, MAKELONG(16, 1));
       SendMessageA(GetDlgItem(page, IDC_TAB_COUNT), EM_LIMITTEXT, 2, 0);
       SetDlgItemInt(page, IDC_TAB_COUNT, static_cast<UINT>(settings.tabCount), FALSE);

@@ -23,6 +23,8 @@ struct Settings {
   int autoDeleteSpaces;
   int autoImOpen;
   int fullPathName;
+  // Long lines are shown as several rows broken at the window's edge.
+  int wrapLines;
 };
 
 // The one instance, holding the defaults until LoadSettings runs.

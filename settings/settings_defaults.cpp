@@ -18,4 +18,5 @@ Settings settings = {
     .autoDeleteSpaces = 0,
     .autoImOpen = 0,
     .fullPathName = 0,
+    .wrapLines = 0,
 };

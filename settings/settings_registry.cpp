@@ -43,10 +43,11 @@ DwordValue BehaviourValues(int i) {
       {"auto delete spaces", &settings.autoDeleteSpaces},
       {"auto im open", &settings.autoImOpen},
       {"full path name", &settings.fullPathName},
+      {"wrap lines", &settings.wrapLines},
   };
   return values[i];
 }
-const int kBehaviourValueCount = 5;
+const int kBehaviourValueCount = 6;
 
 bool IsOnOffField(const int* field) {
   return field != &settings.tabCount && field != reinterpret_cast<int*>(&settings.markColor);

@@ -9,6 +9,7 @@
 #include "view/line_places.h"
 #include "view/view_internal.h"
 #include "view/view_state.h"
+#include "view/wrap_view.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ void Selection(HWND, int* anchor, int* caret) {
 RECT CharacterCell(HWND, int offset) {
   int lineNo = 0, col = 0;
   LineNode* line = PositionOf(offset, &lineNo, &col);
+  if (Wrapping()) return WrapCellOfChar(line, lineNo, col);
   RECT cell{};
   if (line == nullptr || viewState.charWidth <= 0 || lineNo < viewState.topLineNo ||
       lineNo >= static_cast<int64_t>(viewState.topLineNo) + viewState.pageLines + 1) {
@@ -79,6 +81,10 @@ int OffsetAt(HWND, POINT client) {
   if (viewState.charWidth <= 0 || viewState.lineHeight <= 0 || client.x < 0 || client.y < 0 ||
       client.x >= viewState.clientWidth || client.y >= viewState.clientHeight) {
     return -1;
+  }
+  if (Wrapping()) {
+    int n = 0, c = 0;
+    return WrapCharAtPoint(client, &n, &c) ? ClampedOffset(OffsetOfLine(n) + c) : -1;
   }
   int64_t lineNo = static_cast<int64_t>(viewState.topLineNo) + client.y / viewState.lineHeight;
   if (lineNo > LastLineNo()) return -1;

@@ -5,6 +5,7 @@
 #include "document/clipboard_transfer.h"
 #include "search/search.h"
 #include "view/view_internal.h"
+#include "view/wrap_view.h"
 
 namespace {
 
@@ -236,6 +237,7 @@ LRESULT OnCommand(HWND view, WPARAM wParam, LPARAM lParam) {
     case IDM_EDIT_DELETE: return DeleteCommand(view);
     case IDM_EDIT_SELECT_ALL: return SelectAllCommand(view);
     case IDM_VIEW_FONT: return FontCommand(view);
+    case IDM_VIEW_WRAP: return WrapCommand(view);
     case IDM_SEARCH_FIND_NEXT: return FindNextCommand(view);
     case IDM_SEARCH_FIND_PREV: return FindPrevCommand(view);
     case IDM_SEARCH_REPLACE_NEXT: return ReplaceNextCommand(view);

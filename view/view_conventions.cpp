@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "view/view_internal.h"
+#include "view/wrap_view.h"
 
 namespace {
 
@@ -31,12 +32,13 @@ void PassScrollInfo(HWND view, int bar, UINT mask) {
   SCROLLINFO& info = bar == SB_VERT ? viewState.vScroll : viewState.hScroll;
   info.cbSize = sizeof(SCROLLINFO);
   info.fMask = mask;
-  info.nPos = bar == SB_VERT ? viewState.topLineNo : viewState.leftColumn;
+  info.nPos = bar == SB_VERT ? (Wrapping() ? WrapTopRow() : viewState.topLineNo) : viewState.leftColumn;
   SCROLLINFO copy = info;  // the platform may send WM_SIZE, which refits the record
   SetScrollInfo(view, bar, &copy, TRUE);
 }
 
 int ScrollRangesStale() {
+  if (Wrapping()) return WrapRangesStale();
   return viewState.vScroll.nMax != document.lineCount - 1 ||
          viewState.hScroll.nMax != document.widestLine;
 }
@@ -48,6 +50,7 @@ int EnsureViewLines(HWND view) {
 }
 
 void ReportPosition() {
+  if (Wrapping()) return WrapReportPosition();
   ShowCaretPosition(viewState.caretScreenCol + viewState.leftColumn,
                     viewState.caretScreenRow + viewState.topLineNo, viewState.codeUnderCaret);
 }
@@ -59,17 +62,24 @@ void MarkModified() {
 }
 
 void InvalidateRows(HWND view, int a, int b) {
+  // Wrapped, a line's rows are not its line number's row: the view is drawn again.
+  if (Wrapping()) {
+    if (a <= b && a >= 0) InvalidateRect(view, nullptr, TRUE);
+    return;
+  }
   int64_t first = std::max<int64_t>(static_cast<int64_t>(a) - viewState.topLineNo, 0);
   int64_t last = std::min<int64_t>(static_cast<int64_t>(b) - viewState.topLineNo, viewState.pageLines);
   InvalidateBand(view, first * viewState.lineHeight, (last + 1) * viewState.lineHeight);
 }
 
 void InvalidateCaretRow(HWND view) {
+  if (Wrapping()) return static_cast<void>(InvalidateRect(view, nullptr, TRUE));
   int64_t row = viewState.caretScreenRow;
   InvalidateBand(view, row * viewState.lineHeight, (row + 1) * viewState.lineHeight);
 }
 
 void ScrollRowsFrom(HWND view, int y0, int dy) {
+  if (Wrapping()) return static_cast<void>(InvalidateRect(view, nullptr, TRUE));
   RECT area = {0, y0, viewState.clientWidth, viewState.clientHeight};
   if (area.top < 0) area.top = 0;
   if (area.top >= area.bottom || dy == 0) return;

@@ -4,6 +4,7 @@
 #include "view/line_places.h"
 #include "view/view_internal.h"
 #include "view/word_class.h"
+#include "view/wrap_view.h"
 
 namespace {
 
@@ -85,7 +86,8 @@ LRESULT OnKeyDown(HWND view, WPARAM key) {
   const int hi = std::max(viewState.caretLineNo, viewState.anchorLineNo);
   LineNode*& line = viewState.caretLine;
 
-  switch (key) {
+  const bool byRows = Wrapping() && WrapMoveCaret(view, key, control);
+  switch (byRows ? 0 : key) {
     case VK_PRIOR: PageMove(view, SB_PAGEUP, -1); break;
     case VK_NEXT: PageMove(view, SB_PAGEDOWN, 1); break;
     case VK_END:

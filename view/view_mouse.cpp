@@ -7,6 +7,7 @@
 #include "view/line_places.h"
 #include "view/view_internal.h"
 #include "view/word_class.h"
+#include "view/wrap_view.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ LRESULT OnTimer(HWND view, WPARAM id) {
   POINT p{};
   GetCursorPos(&p);
   ScreenToClient(view, &p);
-  int t = viewState.topLineNo;
+  int t = Wrapping() ? WrapTopRow() : viewState.topLineNo;
   const SCROLLINFO& v = viewState.vScroll;
   const SCROLLINFO& h = viewState.hScroll;
   if (p.y > viewState.clientHeight &&
@@ -127,11 +128,15 @@ LRESULT OnCaretFromPoint(HWND view, WPARAM extend, LPARAM point) {
   int lo = std::min(viewState.caretLineNo, viewState.anchorLineNo);
   int hi = std::max(viewState.caretLineNo, viewState.anchorLineNo);
 
-  viewState.caretLine = StepLines(viewState.topLine, viewState.caretScreenRow, nullptr);
-  viewState.caretLineNo = static_cast<int>(std::min<int64_t>(
-      static_cast<int64_t>(viewState.topLineNo) + viewState.caretScreenRow, LastLineNo()));
-  int64_t column = static_cast<int64_t>(viewState.caretScreenCol) + viewState.leftColumn;
-  viewState.caretCol = PlaceAtColumn(viewState.caretLine, std::min<int64_t>(column, INT32_MAX)).charIndex;
+  if (Wrapping()) {
+    WrapCaretFromPoint(x, y);
+  } else {
+    viewState.caretLine = StepLines(viewState.topLine, viewState.caretScreenRow, nullptr);
+    viewState.caretLineNo = static_cast<int>(std::min<int64_t>(
+        static_cast<int64_t>(viewState.topLineNo) + viewState.caretScreenRow, LastLineNo()));
+    int64_t column = static_cast<int64_t>(viewState.caretScreenCol) + viewState.leftColumn;
+    viewState.caretCol = PlaceAtColumn(viewState.caretLine, std::min<int64_t>(column, INT32_MAX)).charIndex;
+  }
   if (viewState.anchorLineNo > LastLineNo()) {
     viewState.anchorLineNo = LastLineNo();
     viewState.anchorCol = AnchorColOnItsLine(viewState.anchorCol);

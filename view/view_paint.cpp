@@ -149,14 +149,14 @@ class LineDrawer {
   bool doubleRun_ = false;
 };
 
+}  // namespace
+
 void DrawLineClipped(HDC dc, int x, int y, const LineNode* line, int charWidth, int lineHeight,
                      int selected, int selStart, int selEnd, int charExtra, int clipRight) {
   if (!line || !line->text) return;
   LineDrawer(dc, x, y, charWidth, lineHeight, charExtra, clipRight)
       .Draw(line, selected, selStart, selEnd);
 }
-
-}  // namespace
 
 COLORREF InvertColor(COLORREF c) {
   return (255 - GetRValue(c)) + 256 * (255 - GetGValue(c)) + 65536 * (255 - GetBValue(c));

@@ -18,6 +18,11 @@ enum MarkKind {
 void DrawLine(HDC dc, int x, int y, const LineNode* line, int charWidth, int lineHeight,
               int selected, int selStart, int selEnd, int charExtra);
 
+// DrawLine that stops before the first character starting at or right of
+// pixel clipRight; the line-end mark is drawn only when the line ends before it.
+void DrawLineClipped(HDC dc, int x, int y, const LineNode* line, int charWidth, int lineHeight,
+                     int selected, int selStart, int selEnd, int charExtra, int clipRight);
+
 // Draws one mark cell with its top-left corner at (x, y).
 void DrawMark(HDC dc, int x, int y, int width, int height, int kind, int selected);
 

@@ -23,6 +23,15 @@ struct TextRunDraw {
   RECT clip;      // nothing is drawn outside
 };
 
+// A small image as rows of colours (kClearPixel: left as it is), scaled into box.
+inline constexpr COLORREF kClearPixel = 0xFFFFFFFFu;
+struct PixelArtDraw {
+  RECT box;
+  int columns, rows;
+  const COLORREF* pixels;  // rows * columns, row after row
+  RECT clip;               // nothing is drawn outside
+};
+
 struct CaretView {
   HWND owner;  // null: no caret
   int width, height;
@@ -64,6 +73,10 @@ class WindowBackend {
                         const RECT& clip) = 0;
   // Moves the picture inside area by (dx, dy); what leaves area is lost.
   virtual void ScrollPicture(HWND window, const RECT& area, int dx, int dy) = 0;
+  // A small image drawn in code, scaled into its box. A backend whose pictures have
+  // more pixels than the program's coordinates draws it at its own pixels; this one
+  // fills a rectangle for each run of one colour.
+  virtual void DrawPixelArt(HWND window, const PixelArtDraw& art);
   // A BeginPaint / EndPaint pair finished: the picture may be shown.
   virtual void PaintFinished(HWND window) = 0;
 
@@ -101,6 +114,29 @@ class WindowBackend {
   // Returns false when no input can ever arrive.
   virtual bool WaitForInput(DWORD timeoutMs) = 0;
 };
+
+inline void WindowBackend::DrawPixelArt(HWND window, const PixelArtDraw& art) {
+  int width = art.box.right - art.box.left;
+  int height = art.box.bottom - art.box.top;
+  if (art.columns <= 0 || art.rows <= 0 || width <= 0 || height <= 0) return;
+  for (int r = 0; r < art.rows; ++r) {
+    int top = art.box.top + r * height / art.rows;
+    int bottom = art.box.top + (r + 1) * height / art.rows;
+    if (bottom <= top) continue;
+    const COLORREF* row = art.pixels + r * art.columns;
+    for (int c = 0; c < art.columns;) {
+      int end = c + 1;
+      while (end < art.columns && row[end] == row[c]) ++end;
+      RECT run = {art.box.left + c * width / art.columns, top, art.box.left + end * width / art.columns, bottom};
+      bool inside = run.left < art.clip.right && art.clip.left < run.right && run.top < art.clip.bottom &&
+                    art.clip.top < run.bottom;
+      if (row[c] != kClearPixel && run.right > run.left && inside) {
+        FillRectangle(window, run, row[c], art.clip);
+      }
+      c = end;
+    }
+  }
+}
 
 #define INFINITE_WAIT 0xFFFFFFFFu
 

@@ -456,6 +456,17 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   return 1;
 }
 
+bool DrawPixelArtOnDc(HDC dc, const RECT& box, int columns, int rows, const COLORREF* pixels) {
+  DeviceContext* context = FindDc(dc);
+  if (context == nullptr || pixels == nullptr || !Drawable(*context)) {
+    return false;
+  }
+  if (!Empty(Intersection(box, context->clip))) {
+    TheWindowBackend().DrawPixelArt(context->window, PixelArtDraw{box, columns, rows, pixels, context->clip});
+  }
+  return true;
+}
+
 BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous) {
   DeviceContext* context = FindDc(dc);
   if (context == nullptr) {

@@ -2,6 +2,7 @@
 // Each letter is a colour (see ImageColour), a dot is the button face.
 #include "platform/core/toolbar_images.h"
 
+#include "platform/core/window_core.h"
 #include "platform/win32_gdi.h"
 #include "platform/win32_window.h"
 
@@ -317,25 +318,15 @@ COLORREF ImageColour(char c) {
 
 void DrawStandardImage(HDC dc, int index, int x, int y, int width, int height, bool disabled) {
   if (index < 0 || index >= STANDARD_IMAGE_COUNT || width <= 0 || height <= 0) return;
-  const char* const* rows = kImages[index];
+  // The art goes to the backend whole, so that a screen with more pixels than the
+  // program's coordinates gets it drawn at its own pixels.
+  COLORREF pixels[16 * 16];
+  COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
   for (int r = 0; r < 16; ++r) {
-    int top = y + r * height / 16;
-    int bottom = y + (r + 1) * height / 16;
-    if (bottom <= top) continue;
-    const char* row = rows[r];
-    int c = 0;
-    while (c < 16) {
-      char colour = row[c];
-      int end = c + 1;
-      while (end < 16 && row[end] == colour) ++end;
-      if (colour != '.') {
-        RECT run = {x + c * width / 16, top, x + end * width / 16, bottom};
-        COLORREF shade = disabled ? GetSysColor(COLOR_BTNSHADOW) : ImageColour(colour);
-        HBRUSH brush = CreateSolidBrush(shade);
-        FillRect(dc, &run, brush);
-        DeleteObject(reinterpret_cast<HGDIOBJ>(brush));
-      }
-      c = end;
+    for (int c = 0; c < 16; ++c) {
+      char colour = kImages[index][r][c];
+      pixels[r * 16 + c] = colour == '.' ? kClearPixel : disabled ? shadow : ImageColour(colour);
     }
   }
+  DrawPixelArtOnDc(dc, RECT{x, y, x + width, y + height}, 16, 16, pixels);
 }

@@ -178,6 +178,9 @@ void ShowCaretChange();
 // coordinates); a null window gives a context for metrics only.
 HDC CreateWindowDc(HWND window, const RECT& clip);
 bool FreeDc(HDC dc);
+// Draws a small image through a device context (see PixelArtDraw; its clip is the
+// context's); false for a context that draws nowhere.
+bool DrawPixelArtOnDc(HDC dc, const RECT& box, int columns, int rows, const COLORREF* pixels);
 void ResetGdiObjects();
 COLORREF BrushColour(HBRUSH brush, bool* paints);
 

@@ -6,9 +6,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
 
 #include "platform/core/backend_ui.h"
 #include "platform/qt/qt_peers.h"
@@ -19,8 +22,23 @@
 
 namespace {
 
-// Keys the dialog manager works with (next control, default button, cancel) go
-// to the core instead of the widget.
+// Keys the dialog manager works with (next control, default button, cancel, and
+// Alt with a letter for a mnemonic) go to the core instead of the widget: an edit
+// box would type the letter of Alt+N.
+bool IsDialogKey(const QKeyEvent* key) {
+  switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Alt: return true;
+    default: break;
+  }
+  Qt::KeyboardModifiers mods = key->modifiers();
+  return (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier);
+}
+
 class DialogKeys : public QObject {
  public:
   explicit DialogKeys(HWND control) : control_(control) {}
@@ -44,21 +62,13 @@ class DialogKeys : public QObject {
       return false;
     }
     auto* key = static_cast<QKeyEvent*>(event);
-    switch (key->key()) {
-      case Qt::Key_Tab:
-      case Qt::Key_Backtab:
-      case Qt::Key_Return:
-      case Qt::Key_Enter:
-      case Qt::Key_Escape:
-        if (event->type() == QEvent::ShortcutOverride) {
-          event->accept();
-        } else {
-          ReportQtKey(key, event->type() == QEvent::KeyPress);
-        }
-        return true;
-      default:
-        return false;
+    if (!IsDialogKey(key)) return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+      event->accept();
+    } else {
+      ReportQtKey(key, event->type() == QEvent::KeyPress);
     }
+    return true;
   }
 
  private:
@@ -72,15 +82,28 @@ QString LabelText(const std::string& cp932, bool prefix) {
   return text;
 }
 
-// A label shows "&&" as "&" and drops the "&" before a mnemonic letter.
-QString WithoutMnemonics(const QString& text) {
-  QString shown;
-  for (int i = 0; i < text.size(); ++i) {
-    if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
-    shown += text[i];
+// A label whose "&" marks its mnemonic letter, drawn underlined as the style draws
+// those of buttons ("&&" is a plain ampersand). The core moves the focus on the key.
+class MnemonicLabel : public QLabel {
+ public:
+  explicit MnemonicLabel(QWidget* parent) : QLabel(parent) {}
+  bool mnemonics = true;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (!mnemonics || text().isEmpty()) {
+      QLabel::paintEvent(event);
+      return;
+    }
+    QPainter painter(this);
+    int flags = static_cast<int>(alignment()) | (wordWrap() ? Qt::TextWordWrap : 0);
+    QStyleOption option;
+    option.initFrom(this);
+    flags |= style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this) ? Qt::TextShowMnemonic
+                                                                             : Qt::TextHideMnemonic;
+    style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), text(), foregroundRole());
   }
-  return shown;
-}
+};
 
 // Byte offsets of CP932 text as character offsets of the widget's text.
 int CharsBefore(const std::string& text, DWORD bytes) {
@@ -135,9 +158,10 @@ void Show(HWND control, const ControlView& view, QWidget* widget) {
       break;
     }
     case ControlKind::kStatic: {
-      auto* label = static_cast<QLabel*>(widget);
+      auto* label = static_cast<MnemonicLabel*>(widget);
       label->setTextFormat(Qt::PlainText);
-      label->setText(prefix ? WithoutMnemonics(FromCp932(view.text)) : FromCp932(view.text));
+      label->mnemonics = prefix;
+      label->setText(FromCp932(view.text));
       DWORD type = view.style & SS_TYPEMASK;
       label->setAlignment((type == SS_CENTER ? Qt::AlignHCenter : type == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft) |
                           Qt::AlignTop);
@@ -207,7 +231,12 @@ QWidget* Make(HWND control, const ControlView& view, QWidget* parent) {
       widget = edit;
       break;
     }
-    case ControlKind::kStatic:
+    case ControlKind::kStatic: {
+      auto* label = new MnemonicLabel(parent);
+      label->setAttribute(Qt::WA_TransparentForMouseEvents);
+      widget = label;
+      break;
+    }
     case ControlKind::kIcon: {
       auto* label = new QLabel(parent);
       label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -238,8 +267,11 @@ void CreateNativeControl(HWND control) {
   if (peer->control == nullptr) {
     peer->control = Make(control, view, peer->outer);
     if (peer->control == nullptr) return;
-    // The widget speaks for the whole window, border included: its own picture
-    // stays hidden behind it.
+    // The widget speaks for the whole window, border included. Its own picture
+    // and frame are not shown, so that it stands on its parent's background (a
+    // check box inside a group box takes the group box's shade).
+    peer->client->hide();
+    peer->outer->setAutoFillBackground(false);
     peer->control->setFont(FontFor(ControlFont(control)).font);
     LayOutPeer(*peer);
     peer->control->show();

@@ -45,9 +45,14 @@ bool ChooseFontModally(QWidget* owner, const QFont& initial, bool fixedOnly, QFo
   sample->setFrameShape(QFrame::StyledPanel);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
   buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8("キャンセル"));
-  layout->addWidget(new QLabel(QString::fromUtf8("フォント名(&F):"), &dialog), 0, 0);
+  // Each label names its field: its mnemonic shows underlined and moves there.
+  auto* facesLabel = new QLabel(QString::fromUtf8("フォント名(&F):"), &dialog);
+  facesLabel->setBuddy(faces);
+  auto* sizeLabel = new QLabel(QString::fromUtf8("サイズ(&S):"), &dialog);
+  sizeLabel->setBuddy(size);
+  layout->addWidget(facesLabel, 0, 0);
   layout->addWidget(faces, 1, 0, 3, 1);
-  layout->addWidget(new QLabel(QString::fromUtf8("サイズ(&S):"), &dialog), 0, 1);
+  layout->addWidget(sizeLabel, 0, 1);
   layout->addWidget(size, 1, 1);
   layout->addWidget(bold, 2, 1);
   layout->addWidget(italic, 3, 1);

@@ -1,6 +1,7 @@
 // Qt's keys as virtual-key codes with the CP932 bytes they type.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 
 #include "platform/core/backend_ui.h"
 #include "platform/qt/qt_peers.h"
@@ -24,6 +25,46 @@ int KeypadKey(int key) {
     case Qt::Key_Slash: return VK_DIVIDE;
     default: return 0;
   }
+}
+
+// Alt went down with no other key since: its release alone opens the menu bar.
+bool altAlone = false;
+
+// F10, or Alt pressed and released alone, opens the first pop-up of the menu bar
+// of the active window, when it has one. False when there is none.
+bool OpenMenuBarFromKeyboard() {
+  Peer* peer = PeerOf(GetActiveWindow());
+  QMenuBar* bar = peer ? peer->menuBar : nullptr;
+  if (bar == nullptr || !bar->isVisible() || !bar->isEnabled()) return false;
+  for (QAction* action : bar->actions()) {
+    if (action->isVisible() && action->isEnabled() && !action->isSeparator()) {
+      bar->setActiveAction(action);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Whether a key event is one of the menu bar's own keys, acted on here: F10 on its
+// own, or the release of an Alt that was pressed alone. The keyboard mode some
+// styles give the bar on Alt only highlights a title; both keys open the first
+// pop-up here, whatever the style.
+bool OpensMenuBar(QKeyEvent* event, int vk, bool down) {
+  Qt::KeyboardModifiers others = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::MetaModifier);
+  if (vk == VK_MENU) {
+    if (down) {
+      if (!event->isAutoRepeat()) altAlone = others == Qt::NoModifier;
+      return false;
+    }
+    bool alone = altAlone;
+    altAlone = false;
+    // The release still reaches the program, which must see Alt come up.
+    if (alone) OpenMenuBarFromKeyboard();
+    return false;
+  }
+  if (down) altAlone = false;
+  return down && vk == VK_F10 && others == Qt::NoModifier && !(event->modifiers() & Qt::AltModifier) &&
+         OpenMenuBarFromKeyboard();
 }
 
 }  // namespace
@@ -121,6 +162,7 @@ void ReportQtKey(QKeyEvent* event, bool down) {
   // types: it travels on the code that stands for injected characters.
   if (vk == 0 && !event->text().isEmpty() && event->text().at(0).unicode() >= 0x20) vk = kCharacterOnlyKey;
   if (vk == 0) return;
+  if (OpensMenuBar(event, vk, down)) return;
   Qt::KeyboardModifiers mods = event->modifiers();
   KeyModifiers modifiers{(mods & Qt::ShiftModifier) != 0, (mods & Qt::ControlModifier) != 0,
                          (mods & Qt::AltModifier) != 0};

@@ -49,12 +49,23 @@ void Deliver(std::function<void()> report);
 bool WaitForQtInput(DWORD timeoutMs);
 // The program has something to do: a wait returns.
 void WakeWait();
+// Held while a toolkit-native modal window (message box, file, font or colour
+// dialog, tracked pop-up menu) runs Qt's own loop: reports and the program's
+// queued messages go on being delivered meanwhile.
+class NativeModalScope {
+ public:
+  NativeModalScope();
+  ~NativeModalScope();
+  NativeModalScope(const NativeModalScope&) = delete;
+  NativeModalScope& operator=(const NativeModalScope&) = delete;
+};
 
 // Drawing into the windows' pictures (qt_picture.cpp).
 void DrawTextOnPicture(HWND window, const TextRunDraw& run);
 void FillOnPicture(HWND window, const RECT& rect, COLORREF colour, const RECT& clip);
 void LineOnPicture(HWND window, POINT from, POINT to, COLORREF colour, int width, const RECT& clip);
 void ScrollOnPicture(HWND window, const RECT& area, int dx, int dy);
+void PixelArtOnPicture(HWND window, const PixelArtDraw& art);
 SIZE MeasureText(const LOGFONTA& font, const char* bytes, int length);
 
 // The caret, drawn over the owner's client widget while the blink phase is on.

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QtMath>
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -173,6 +174,51 @@ void LineOnPicture(HWND window, POINT from, POINT to, COLORREF colour, int width
       }
     }
   });
+}
+
+namespace {
+
+// Doubles pixel art the way a hand would: a corner takes the colour of the two
+// neighbours it touches when they agree and the other two do not, so diagonals stay
+// sharp lines instead of steps or blur.
+QImage DoubledArt(const QImage& art) {
+  int w = art.width(), h = art.height();
+  QImage doubled(w * 2, h * 2, QImage::Format_ARGB32);
+  auto at = [&](int x, int y) { return art.pixel(std::clamp(x, 0, w - 1), std::clamp(y, 0, h - 1)); };
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      QRgb p = at(x, y), up = at(x, y - 1), right = at(x + 1, y), left = at(x - 1, y), down = at(x, y + 1);
+      doubled.setPixel(2 * x, 2 * y, left == up && left != down && up != right ? up : p);
+      doubled.setPixel(2 * x + 1, 2 * y, up == right && up != left && right != down ? right : p);
+      doubled.setPixel(2 * x, 2 * y + 1, down == left && down != right && left != up ? left : p);
+      doubled.setPixel(2 * x + 1, 2 * y + 1, right == down && right != up && down != left ? down : p);
+    }
+  }
+  return doubled;
+}
+
+}  // namespace
+
+void PixelArtOnPicture(HWND window, const PixelArtDraw& art) {
+  Peer* peer = PeerOf(window);
+  if (peer == nullptr || peer->picture.isNull() || art.columns <= 0 || art.rows <= 0) return;
+  QRect box(art.box.left, art.box.top, art.box.right - art.box.left, art.box.bottom - art.box.top);
+  if (box.isEmpty()) return;
+  qreal ratio = peer->picture.devicePixelRatio();
+  QSize pixels(qRound(box.width() * ratio), qRound(box.height() * ratio));
+  QImage image(art.columns, art.rows, QImage::Format_ARGB32);
+  for (int r = 0; r < art.rows; ++r) {
+    for (int c = 0; c < art.columns; ++c) {
+      COLORREF colour = art.pixels[r * art.columns + c];
+      image.setPixel(c, r, colour == kClearPixel ? qRgba(0, 0, 0, 0) : ColourOf(colour).rgb());
+    }
+  }
+  // Drawn at the screen's own pixels: doubled while that still fits, then the
+  // nearest pixel for what is left (never smoothed, which would blur it).
+  while (image.width() * 2 <= pixels.width() && image.height() * 2 <= pixels.height()) image = DoubledArt(image);
+  if (image.size() != pixels) image = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  image.setDevicePixelRatio(ratio);
+  PaintInto(window, art.clip, [&](QPainter& painter) { painter.drawImage(QPointF(box.topLeft()), image); });
 }
 
 void ScrollOnPicture(HWND window, const RECT& area, int dx, int dy) {

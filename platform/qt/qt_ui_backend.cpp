@@ -107,6 +107,7 @@ QString ButtonText(QMessageBox::StandardButton button) {
 class QtUiBackend : public UiBackend {
  public:
   int ShowMessageBox(const MessageBoxRequest& request) override {
+    NativeModalScope modal;
     QMessageBox box(OwnerWidget(request.owner));
     box.setWindowTitle(FromCp932(request.caption));
     box.setText(FromCp932(request.text));
@@ -137,6 +138,7 @@ class QtUiBackend : public UiBackend {
   void Beep(UINT) override { QApplication::beep(); }
 
   bool ChooseFile(const FileDialogRequest& request, FileDialogAnswer* answer) override {
+    NativeModalScope modal;
     QFileDialog dialog(OwnerWidget(request.owner));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setWindowTitle(request.title.empty() ? (request.save ? Utf8("名前を付けて保存") : Utf8("開く"))
@@ -187,6 +189,7 @@ class QtUiBackend : public UiBackend {
   }
 
   bool ChooseFont(const FontDialogRequest& request, LOGFONTA* chosen) override {
+    NativeModalScope modal;
     QFont initial = request.hasInitial ? FontFor(request.initial).font : FontFor(FixedFontDescription()).font;
     QFont font;
     if (!ChooseFontModally(OwnerWidget(request.owner), initial, request.flags & CF_FIXEDPITCHONLY, &font)) {
@@ -197,6 +200,7 @@ class QtUiBackend : public UiBackend {
   }
 
   bool ChooseColor(ColorDialogRequest* request, COLORREF* chosen) override {
+    NativeModalScope modal;
     for (int i = 0; i < 16; ++i) QColorDialog::setCustomColor(i, ColourOf(request->custom[i]));
     QColorDialog dialog(request->hasInitial ? ColourOf(request->initial) : QColor(Qt::black),
                         OwnerWidget(request->owner));
@@ -215,6 +219,7 @@ class QtUiBackend : public UiBackend {
   }
 
   UINT TrackPopup(HWND owner, HMENU popup, int x, int y, UINT) override {
+    NativeModalScope modal;
     QMenu menu(OwnerWidget(owner));
     FillMenu(&menu, owner, popup, false);
     QAction* chosen = menu.exec(QPoint(x, y));

@@ -14,6 +14,7 @@
 #include "platform/core/ipc_watch.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_peers.h"
+#include "platform/win32_window.h"
 
 namespace {
 
@@ -24,6 +25,13 @@ std::deque<std::function<void()>>& PendingReports() {
 
 int waitDepth = 0;
 bool wakeRequested = false;
+
+// Toolkit-native modal windows open now, innermost last: the wait depth each began at.
+std::vector<int>& NativeModals() {
+  static std::vector<int> modals;
+  return modals;
+}
+bool pumpScheduled = false;
 std::function<void()> idleHook;
 bool inIdleHook = false;
 
@@ -77,11 +85,55 @@ bool FlushReports() {
   return any;
 }
 
+// While a native modal window runs Qt's loop, the program's own loop is stopped
+// inside the call that opened it. As the program's own modal loops do, the reports
+// and the messages queued meanwhile (paints, posted messages) are delivered here.
+void PumpForNativeModal() {
+  pumpScheduled = false;
+  // A wait of the program's begun since (a dialog opened from a message) delivers
+  // them itself.
+  if (NativeModals().empty() || NativeModals().back() != waitDepth) return;
+  FlushReports();
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      // For the program's own loop, once the modal window is gone.
+      PostQuitMessage(static_cast<int>(message.wParam));
+      break;
+    }
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+    FlushReports();
+  }
+  wakeRequested = false;
+}
+
+void SchedulePump() {
+  if (NativeModals().empty() || pumpScheduled) return;
+  pumpScheduled = true;
+  QTimer::singleShot(0, qApp, [] { PumpForNativeModal(); });
+}
+
 }  // namespace
+
+NativeModalScope::NativeModalScope() {
+  NativeModals().push_back(waitDepth);
+  // What came before the window opened is delivered as soon as its loop runs.
+  pumpScheduled = false;
+  SchedulePump();
+}
+
+NativeModalScope::~NativeModalScope() {
+  NativeModals().pop_back();
+  // The program's loop runs again: whatever is left waits for it.
+  pumpScheduled = false;
+  if (!NativeModals().empty()) SchedulePump();
+}
 
 void Deliver(std::function<void()> report) {
   PendingReports().push_back(std::move(report));
   WakeDispatcher();
+  SchedulePump();
 }
 
 void SetDesktopIdleHook(std::function<void()> hook) { idleHook = std::move(hook); }
@@ -89,6 +141,7 @@ void SetDesktopIdleHook(std::function<void()> hook) { idleHook = std::move(hook)
 void WakeWait() {
   wakeRequested = true;
   WakeDispatcher();
+  SchedulePump();
 }
 
 bool WaitForQtInput(DWORD timeoutMs) {

@@ -316,6 +316,7 @@ class QtWindowBackend : public WindowBackend {
   void ScrollPicture(HWND window, const RECT& area, int dx, int dy) override {
     ScrollOnPicture(window, area, dx, dy);
   }
+  void DrawPixelArt(HWND window, const PixelArtDraw& art) override { PixelArtOnPicture(window, art); }
 
   void PaintFinished(HWND window) override {
     if (Peer* peer = PeerOf(window)) peer->client->update();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -52,6 +53,17 @@ std::string ReadBytes(const std::string& path) {
   return all.str();
 }
 
+namespace {
+
+std::function<bool(QWidget*)>& ModalHandler() {
+  static std::function<bool(QWidget*)> handler;
+  return handler;
+}
+
+}  // namespace
+
+void OnModalWindow(std::function<bool(QWidget* modal)> handler) { ModalHandler() = std::move(handler); }
+
 int RunProgram(const std::vector<std::string>& arguments, std::vector<Step> steps, const std::string& home,
                int timeoutSeconds) {
   pid_t child = fork();
@@ -76,13 +88,21 @@ int RunProgram(const std::vector<std::string>& arguments, std::vector<Step> step
     // A message box no step expected would wait for ever: say what it asked and end.
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal != nullptr && ModalHandler()) {
+        // The handler may open another modal window: it is cleared before it runs.
+        std::function<bool(QWidget*)> handler = ModalHandler();
+        ModalHandler() = nullptr;
+        if (!handler(modal) && !ModalHandler()) ModalHandler() = handler;
+        return;
+      }
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         std::fprintf(stderr, "unexpected message box: %s\n", box->text().toUtf8().constData());
         std::fflush(nullptr);
         _exit(40);
       }
     });
-    watch.start(250);
+    watch.start(50);
     size_t next = 0;
     SetDesktopIdleHook([&] {
       if (next < steps.size() && steps[next]()) ++next;
@@ -95,19 +115,15 @@ int RunProgram(const std::vector<std::string>& arguments, std::vector<Step> step
   _exit(code);
 }
 
-namespace {
-
-HWND FirstOfClass(const char* className) {
+HWND WindowOfClass(const char* className) {
   for (HWND window : AllWindows()) {
     if (WindowClassName(window) == className) return window;
   }
   return nullptr;
 }
 
-}  // namespace
-
-HWND MainWindowOfProgram() { return FirstOfClass("ruvo"); }
-HWND ViewWindowOfProgram() { return FirstOfClass("ruvo client"); }
+HWND MainWindowOfProgram() { return WindowOfClass("ruvo"); }
+HWND ViewWindowOfProgram() { return WindowOfClass("ruvo client"); }
 QWidget* ViewWidget() { return ClientWidgetOf(ViewWindowOfProgram()); }
 
 void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(ViewWidget(), key, modifiers); }
@@ -132,6 +148,18 @@ void ComposeAndCommit(const QString& preedit, const QString& commit) {
   QInputMethodEvent done;
   done.setCommitString(commit);
   QApplication::sendEvent(view, &done);
+}
+
+void ChooseMenuItem(UINT command) {
+  QWidget* top = TopWidgetOf(MainWindowOfProgram());
+  for (QMenu* menu : top->findChildren<QMenu*>()) {
+    for (QAction* action : menu->actions()) {
+      if (!action->menu() && action->data().toUInt() == command) {
+        action->trigger();
+        return;
+      }
+    }
+  }
 }
 
 void CloseMainWindow() {

@@ -37,7 +37,13 @@ int RunProgram(const std::vector<std::string>& arguments, std::vector<Step> step
                int timeoutSeconds = 60);
 
 // ---- For the steps, inside the program's process -------------------------------------
+// While a modal window of the toolkit is up (a message box, a file or font dialog) the
+// steps wait; this handler is asked instead, again and again, until it returns true (it
+// may close the window then). Without one a message box ends the run.
+void OnModalWindow(std::function<bool(QWidget* modal)> handler);
 HWND MainWindowOfProgram();
+// The first window of the class, null when there is none.
+HWND WindowOfClass(const char* className);
 HWND ViewWindowOfProgram();
 QWidget* ViewWidget();
 // Keys through Qt's event system, as a keyboard gives them.
@@ -47,5 +53,7 @@ void TypeKeys(const QString& text);
 void TypeCharacters(const QString& text);
 // An input method composing, then committing the text.
 void ComposeAndCommit(const QString& preedit, const QString& commit);
+// Chooses a command of the main window's menu bar, as a click on its item does.
+void ChooseMenuItem(UINT command);
 // Closes the main window as the close box does.
 void CloseMainWindow();

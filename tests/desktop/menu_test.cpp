@@ -63,4 +63,39 @@ TEST(DesktopMenus, TheEditPopUpIsReadiedBeforeItOpensAndItsCommandsReachTheProgr
   EXPECT_EQ(ReadBytes(home + "/copied.txt"), "日本\nend");
 }
 
+struct MenuKeyCase {
+  const char* name;
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
+  const char* opened;  // the title of the pop-up that opens, empty: none
+};
+
+TEST(DesktopMenus, F10AndAltAloneOpenTheMenuBarButAltWithAKeyDoesNot) {
+  const MenuKeyCase cases[] = {
+      {"F10", Qt::Key_F10, Qt::NoModifier, "ファイル(&F)"},
+      {"Alt alone", Qt::Key_Alt, Qt::NoModifier, "ファイル(&F)"},
+      {"Alt with BackSpace", Qt::Key_Backspace, Qt::AltModifier, ""},
+      {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier, ""},
+  };
+  for (const MenuKeyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string& home = folder.path;
+    int result = RunProgram(
+        {},
+        {
+            Do([&] { PressKey(c.key, c.modifiers); }),
+            Do([&] {
+              auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+              WriteBytes(home + "/opened.txt", popup ? popup->title().toStdString() : std::string());
+              if (popup) popup->hide();
+            }),
+            Do([] { CloseMainWindow(); }),
+        },
+        home);
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(ReadBytes(home + "/opened.txt"), c.opened);
+  }
+}
+
 }  // namespace

@@ -19,7 +19,9 @@ const std::string kFixture =
     "\t\x82\xa0x\tyz\r\n"                 // TAB あ x TAB yz
     "end\x80\x85\x40";                  // end, then a byte and a pair that are no CP932
 
-std::string ReferencePath() { return std::string(RUVO_DESKTOP_TEST_DIR) + "/view_reference.png"; }
+std::string ReferencePath(const char* name = "view_reference.png") {
+  return std::string(RUVO_DESKTOP_TEST_DIR) + "/" + name;
+}
 
 // Cells of 8 x 8 pixels that differ: a wrong column, colour or mark changes many
 // pixels of a cell by more than a little (the light grey of the marks is 63 from
@@ -85,6 +87,66 @@ TEST(DesktopRendering, ViewWithTabsKanjiWideSpaceSelectionAndMarksMatchesTheRefe
   int differing = DifferingCells(drawn, reference, &marked);
   if (differing > 0) marked.save(QString::fromStdString(home + "/differences.png"));
   EXPECT_EQ(differing, 0) << "see " << home << "/differences.png";
+}
+
+// Compares a picture with its reference image, which RUVO_UPDATE_REFERENCE
+// replaces instead.
+void ExpectMatchesReference(const std::string& picture, const char* name, const std::string& home) {
+  QImage drawn(QString::fromStdString(picture));
+  ASSERT_FALSE(drawn.isNull());
+  if (std::getenv("RUVO_UPDATE_REFERENCE")) drawn.save(QString::fromStdString(ReferencePath(name)));
+  QImage reference(QString::fromStdString(ReferencePath(name)));
+  ASSERT_FALSE(reference.isNull()) << "no reference image at " << ReferencePath(name);
+  ASSERT_EQ(drawn.size(), reference.size());
+  QImage marked;
+  int differing = DifferingCells(drawn, reference, &marked);
+  if (differing > 0) marked.save(QString::fromStdString(home + "/differences.png"));
+  EXPECT_EQ(differing, 0) << "see " << home << "/differences.png";
+}
+
+// One paragraph wrapped at the window's edge: a full stop and closing brackets
+// hang at the ends of rows, an opening bracket goes down with its word, an
+// ASCII word stays whole, only the real line end has its mark, and a selection
+// runs on from one row to the next.
+TEST(DesktopRendering, WrappedParagraphMatchesTheReference) {
+  std::string paragraph;
+  ASSERT_TRUE(Utf8ToCp932(
+      // 32 columns, 30 before the two kept for a hanging character:
+      "あいうえおかきくけこさしすせそ。"      // the full stop hangs in columns 30-31
+      "たちつてとなにぬねのはひふへ「まみ」"  // the bracket goes down with まみ
+      "ruvo keeps wrapping, whole words. "   // "whole" goes down whole
+      "やゆよらりるれろっ"                    // the small kana hangs
+      "た（わをん）。\r\n"
+      "end",
+      &paragraph));
+  TempFolder folder;
+  const std::string& home = folder.path;
+  std::string path = home + "/paragraph.txt";
+  WriteBytes(path, paragraph);
+  std::string picture = home + "/wrapped.png";
+  int result = RunProgram(
+      {path},
+      {
+          Do([] { TopWidgetOf(MainWindowOfProgram())->resize(260, 300); }),
+          Do([] { PressKey(Qt::Key_W, Qt::ControlModifier); }),
+          Do([] {
+            // A selection across the first row break, from え to the same column below.
+            for (int i = 0; i < 3; ++i) PressKey(Qt::Key_Right);
+            PressKey(Qt::Key_Down, Qt::ShiftModifier);
+          }),
+          Do([picture] {
+            QImage view = PictureOfWindow(ViewWindowOfProgram());
+            view.copy(0, 0, view.width(), std::min(view.height(), 112)).save(
+                QString::fromStdString(picture));
+          }),
+          Do([] { PressKey(Qt::Key_S, Qt::ControlModifier); }),
+          Do([] { CloseMainWindow(); }),
+      },
+      home);
+  ASSERT_EQ(result, 0);
+  // Wrapping is display only: the file is saved as it was read.
+  EXPECT_EQ(ReadBytes(path), paragraph);
+  ExpectMatchesReference(picture, "view_wrapped_reference.png", home);
 }
 
 // Writes the picture of the editor that the README shows, when asked for with

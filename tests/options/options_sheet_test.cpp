@@ -177,7 +177,8 @@ TEST_F(OptionsSheet, EveryFlagIsShownAndTakenOnOkOnly) {
   const FlagCase cases[] = {
       {0, IDC_SHOW_TAB, &settings.showTab},          {0, IDC_SHOW_CRLF, &settings.showCrlf},
       {0, IDC_SHOW_EOF, &settings.showEof},          {0, IDC_SHOW_DBSP, &settings.showDbsp},
-      {0, IDC_FULL_PATH_NAME, &settings.fullPathName}, {1, IDC_AUTO_INDENT, &settings.autoIndent},
+      {0, IDC_FULL_PATH_NAME, &settings.fullPathName}, {0, IDC_WRAP_LINES, &settings.wrapLines},
+      {1, IDC_AUTO_INDENT, &settings.autoIndent},
       {1, IDC_AUTO_DELETE_SPACES, &settings.autoDeleteSpaces}, {1, IDC_AUTO_IM_OPEN, &settings.autoImOpen},
   };
   Scenario& s = Start();

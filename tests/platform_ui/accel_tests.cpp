@@ -81,16 +81,17 @@ TEST_F(Accelerators, CopyReportsTheCountAndCopiesInOrder) {
   EXPECT_EQ(CopyAcceleratorTableA(nullptr, nullptr, 0), 0);
 }
 
-TEST_F(Accelerators, ResourceTableHasNineteenEntriesInStoredOrder) {
+TEST_F(Accelerators, ResourceTableHasTwentyEntriesInStoredOrder) {
   HACCEL loaded = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_ACCEL));
   ASSERT_NE(loaded, nullptr);
-  ACCEL entries[19];
-  ASSERT_EQ(CopyAcceleratorTableA(loaded, nullptr, 0), 19);
-  CopyAcceleratorTableA(loaded, entries, 19);
+  ACCEL entries[20];
+  ASSERT_EQ(CopyAcceleratorTableA(loaded, nullptr, 0), 20);
+  CopyAcceleratorTableA(loaded, entries, 20);
   EXPECT_EQ(entries[0].key, 'A');
   EXPECT_EQ(entries[0].cmd, IDM_EDIT_SELECT_ALL);
   EXPECT_EQ(entries[0].fVirt, FVIRTKEY | FNOINVERT | FCONTROL);
-  EXPECT_EQ(entries[18].cmd, IDM_EDIT_UNDO);
+  EXPECT_EQ(entries[9].cmd, IDM_VIEW_WRAP);
+  EXPECT_EQ(entries[19].cmd, IDM_EDIT_UNDO);
   DestroyAcceleratorTable(loaded);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/backend_ui.h"
+#include "platform/core/ipc_lock.h"
 #include "platform/win32.h"
 #include "resources/resource.h"
 #include "settings/recent_files.h"
@@ -201,6 +202,8 @@ TEST_F(RecentList, TwoEditorsAddingAtOnceKeepAConsistentList) {
       if (read(pipeFds[0], &go, 1) != 0) _exit(4);  // both start when the pipe closes
       for (int n = 0; n < kAdds; ++n) {
         AddRecentFile(("/" + std::string(1, "ab"[who]) + std::to_string(n)).c_str());
+        // One snapshot: the editors read the list under the lock they write it under.
+        ScopedUserLock lock("recent-files");
         std::vector<std::string> seen;
         for (int i = 0; i < RECENT_FILE_COUNT; ++i) {
           std::string entry = Stored(i);

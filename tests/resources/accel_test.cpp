@@ -18,7 +18,8 @@ const ResAccel kAccelerators[] = {
     {KEY | FCONTROL, 'F', 40021},      {KEY | FCONTROL, 'G', 40024},
     {KEY | FCONTROL, 'N', 40001},      {KEY | FCONTROL, 'O', 40002},
     {KEY | FCONTROL, 'R', 40025},      {KEY | FCONTROL, 'S', 40003},
-    {KEY | FCONTROL, 'V', 40010},      {KEY | FALT, VK_BACK, 40006},
+    {KEY | FCONTROL, 'V', 40010},      {KEY | FCONTROL, 'W', 40033},
+    {KEY | FALT, VK_BACK, 40006},
     {KEY, VK_DELETE, 40011},           {KEY | FSHIFT, VK_DELETE, 40008},
     {KEY, VK_F3, 40022},               {KEY | FSHIFT, VK_F3, 40023},
     {KEY | FCONTROL, VK_INSERT, 40009}, {KEY | FSHIFT, VK_INSERT, 40010},
@@ -26,7 +27,7 @@ const ResAccel kAccelerators[] = {
     {KEY | FCONTROL, 'Z', 40006},
 };
 
-TEST(AcceleratorResource, NineteenEntriesInStoredOrder) {
+TEST(AcceleratorResource, TwentyEntriesInStoredOrder) {
   const ResAccelTable* table = FindAccelResource(IDR_ACCEL);
   ASSERT_NE(table, nullptr);
   ASSERT_EQ(table->count, static_cast<int>(std::size(kAccelerators)));
@@ -72,7 +73,7 @@ TEST(AcceleratorResource, EveryShortcutShownInTheMenuIsInTheTable) {
     }
     EXPECT_TRUE(found) << "no accelerator " << shortcut << " for command " << menu->items[i].id;
   }
-  EXPECT_EQ(shown, 15);
+  EXPECT_EQ(shown, 16);
 }
 
 TEST(AcceleratorResource, OnlyTable103IsThere) {

@@ -66,6 +66,7 @@ const std::vector<Dialog>& ExpectedDialogs() {
            {"BUTTON", "ファイルの終わり(&E)", 1002, CHECK, 14, 49, 74, 10},
            {"BUTTON", "全角の空白(&S)", 1003, CHECK, 14, 63, 59, 10},
            {"BUTTON", "色(&C)...", 1006, PUSH, 58, 25, 26, 14},
+           {"BUTTON", "折り返し(&W)", 1012, CHECK, 100, 21, 60, 10},
            {"STATIC", "タブの桁数(&B):", -1, LABEL, 96, 68, 49, 8},
            {"EDIT", "", 1004, NUMBER_BOX, 145, 65, 25, 14},
            {"msctls_updown32", "", 1005, CHILD | kUpDownStyle, 170, 65, 9, 14},

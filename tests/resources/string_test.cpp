@@ -100,7 +100,7 @@ TEST(StringResource, SampleBytesAsStored) {
 }
 
 TEST(StringResource, IdsWithoutAStringAreMissing) {
-  for (UINT id : {0u, 14u, 19u, 25u, 49u, 61u, 40026u, 40027u, 40033u, 40100u, 50000u}) {
+  for (UINT id : {0u, 14u, 19u, 25u, 49u, 61u, 40026u, 40027u, 40034u, 40100u, 50000u}) {
     EXPECT_EQ(FindStringResource(id), nullptr) << id;
   }
 }

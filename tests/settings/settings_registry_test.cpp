@@ -82,6 +82,7 @@ TEST_F(SettingsLoad, FourByteValuesAreTakenOnlyWithTheirTypeSizeAndRange) {
       {"auto indent", REG_DWORD, Bytes({1, 0, 0, 0}), &Settings::autoIndent, 1},
       {"auto indent", REG_DWORD, Bytes({1, 0, 0, 1}), &Settings::autoIndent, 0},
       {"full path name", REG_DWORD, Bytes({1, 0, 0, 0}), &Settings::fullPathName, 1},
+      {"wrap lines", REG_DWORD, Bytes({1, 0, 0, 0}), &Settings::wrapLines, 1},
       {"show status bar", REG_DWORD, Bytes({0, 0, 0, 0}), &Settings::showStatusBar, 0},
   };
   for (const DwordCase& c : cases) {
@@ -170,7 +171,7 @@ TEST_F(SettingsLoad, LayoutWithoutItsTerminatorGetsOne) {
 
 using SettingsSave = RegistrySettingsTest;
 
-TEST_F(SettingsSave, WritesAllSixteenValuesWithTheirTypesAndSizes) {
+TEST_F(SettingsSave, WritesAllSeventeenValuesWithTheirTypesAndSizes) {
   settings.toolButtons = static_cast<BYTE*>(std::malloc(3));
   settings.toolButtons[0] = 0;
   settings.toolButtons[1] = 3;
@@ -193,6 +194,7 @@ TEST_F(SettingsSave, WritesAllSixteenValuesWithTheirTypesAndSizes) {
       {"tool buttons", REG_BINARY, 3},    {"show status bar", REG_DWORD, 4},
       {"auto indent", REG_DWORD, 4},      {"auto delete spaces", REG_DWORD, 4},
       {"auto im open", REG_DWORD, 4},     {"full path name", REG_DWORD, 4},
+      {"wrap lines", REG_DWORD, 4},
   };
   HKEY key = nullptr;
   ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKeyPath, 0, KEY_READ, &key), ERROR_SUCCESS);
@@ -202,7 +204,7 @@ TEST_F(SettingsSave, WritesAllSixteenValuesWithTheirTypesAndSizes) {
     DWORD type = 0;
     DWORD size = 0;
     LONG result = RegEnumValueA(key, i, name, &nameSize, nullptr, &type, nullptr, &size);
-    if (i == 16) {
+    if (i == 17) {
       EXPECT_EQ(result, ERROR_NO_MORE_ITEMS);
       break;
     }

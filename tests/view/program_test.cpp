@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -134,6 +135,57 @@ TEST_F(ProgramTest, TheRightButtonOpensTheEditMenuWhoseCommandReachesTheView) {
   EXPECT_EQ(viewState.anchorLineNo, 1);
   EXPECT_EQ(viewState.anchorCol, 3);
   EXPECT_EQ(viewState.caretLineNo, 0);
+}
+
+// Ctrl+W wraps long lines; the View menu shows it checked, and the status bar
+// keeps counting document lines and columns.
+TEST_F(ProgramTest, CtrlWWrapsLongLinesAndTheStatusBarCountsDocumentColumns) {
+  std::string line;
+  for (int i = 0; i < 60; ++i) line += "word ";
+  Start(line + "\r\nnext");
+  ASSERT_EQ(settings.wrapLines, 0);
+  Key('W', kCtrl);
+  EXPECT_EQ(settings.wrapLines, 1);
+  scenario->Run([] { OpenMenuBarPopup(mainWindow, 2); CloseMenu(mainWindow); });
+  EXPECT_TRUE(GetMenuState(GetMenu(mainWindow), IDM_VIEW_WRAP, MF_BYCOMMAND) & MF_CHECKED);
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  EXPECT_EQ(viewState.caretLineNo, 0);
+  EXPECT_EQ(viewState.caretScreenRow, 2);
+  char expected[64] = "";
+  char shown[64] = "";
+  scenario->Run([&] {
+    char format[32] = "";
+    LoadStringA(appInstance, IDS_CARET_POSITION, format, sizeof format);
+    std::snprintf(expected, sizeof expected, format, 1, viewState.caretCol + 1);
+    SendMessageA(statusBar, SB_GETTEXTA, 1, reinterpret_cast<LPARAM>(shown));
+  });
+  EXPECT_GT(viewState.caretCol, viewState.pageCols);
+  EXPECT_STREQ(shown, expected);
+  const int caretCol = viewState.caretCol;
+  Key('W', kCtrl);
+  EXPECT_EQ(settings.wrapLines, 0);
+  EXPECT_EQ(viewState.caretCol, caretCol);
+  scenario->Run([] { OpenMenuBarPopup(mainWindow, 2); CloseMenu(mainWindow); });
+  EXPECT_FALSE(GetMenuState(GetMenu(mainWindow), IDM_VIEW_WRAP, MF_BYCOMMAND) & MF_CHECKED);
+}
+
+TEST_F(ProgramTest, AProgramStartedWithWrappingOnShowsRowsAtOnce) {
+  std::string line;
+  for (int i = 0; i < 60; ++i) line += "word ";
+  const int saved = settings.wrapLines;
+  settings.wrapLines = 1;
+  Start(line + "\r\nnext");
+  Key(VK_DOWN);
+  EXPECT_EQ(viewState.caretLineNo, 0);
+  EXPECT_EQ(viewState.caretScreenRow, 1);
+  const std::string first = PictureRowText(view, 0);
+  const std::string second = PictureRowText(view, kHeadlessLineHeight);
+  ASSERT_FALSE(first.empty());
+  EXPECT_LT(first.size(), line.size());
+  EXPECT_EQ(line.compare(0, first.size() + second.size(), first + second), 0);
+  EXPECT_EQ(viewState.caretCol, static_cast<int>(first.size()) + viewState.caretScreenCol);
+  settings.wrapLines = saved;
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include "platform/headless/headless_window.h"
 #include "platform/headless/scenario.h"
 #include "platform/win32.h"
+#include "settings/settings.h"
 #include "view/view_state.h"
+#include "view/wrap_rows.h"
 
 namespace {
 
@@ -96,6 +98,39 @@ TEST_F(ViewAccessible, CellsAreWhereTheCharactersAreDrawn) {
               (std::vector<LONG>{c.cell.left, c.cell.top, c.cell.right, c.cell.bottom}))
         << "offset " << c.offset;
   }
+}
+
+TEST_F(ViewAccessible, WrappedCellsAreOnTheRowsTheCharactersAreDrawnOn) {
+  std::string kana;
+  for (int i = 0; i < 200; ++i) kana += "\x82\xA0";
+  const int saved = settings.wrapLines;
+  settings.wrapLines = 1;
+  Start(kana + "\r\nnext");
+  const int w = viewState.charWidth, h = viewState.lineHeight;
+  const auto rows = BreakRows(kana.data(), static_cast<uint32_t>(kana.size()), CurrentTabWidth(), viewState.pageCols);
+  ASSERT_GE(rows.size(), 3u);
+  const int r1 = rows[1].charIndex, r2 = rows[2].charIndex;
+  const int rowsShown = static_cast<int>(rows.size());
+  struct Case {
+    int offset;
+    RECT cell;
+  } cases[] = {
+      {0, {0, 0, 2 * w, h}},
+      {r1, {0, h, 2 * w, 2 * h}},
+      {r1 + 3, {6 * w, h, 8 * w, 2 * h}},
+      {r2, {0, 2 * h, 2 * w, 3 * h}},
+      {201, {0, rowsShown * h, w, (rowsShown + 1) * h}},  // "next" on the row below the paragraph
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(answers->offsetAt(view, POINT{(c.cell.left + c.cell.right) / 2, (c.cell.top + c.cell.bottom) / 2}),
+              c.offset)
+        << "offset " << c.offset;
+    RECT cell = answers->characterCell(view, c.offset);
+    EXPECT_EQ((std::vector<LONG>{cell.left, cell.top, cell.right, cell.bottom}),
+              (std::vector<LONG>{c.cell.left, c.cell.top, c.cell.right, c.cell.bottom}))
+        << "offset " << c.offset;
+  }
+  settings.wrapLines = saved;
 }
 
 TEST_F(ViewAccessible, NoCharacterIsFoundBelowTheLastLineOrOutsideTheView) {
