@@ -37,6 +37,9 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
   ShowWindow(mainWindow, showCommand);
   UpdateWindow(mainWindow);
   ReportDamagedStore();
+#ifdef _WIN32
+  ReportCodePageCorners(mainWindow);
+#endif
   HACCEL resourceTable = LoadAcceleratorsA(appInstance, MAKEINTRESOURCEA(IDR_ACCEL));
   accelTable = LoadTools(mainWindow, resourceTable);
   int exitCode = RunMessageLoop();

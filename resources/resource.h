@@ -101,6 +101,8 @@
 #define IDS_TOOL_POSITION_OUT 36
 #define IDS_TOOL_SHORTCUT_CLASH 37
 #define IDS_TOOL_SHORTCUT_UNREADABLE 38
+// Said at start on a system whose code page is not 932.
+#define IDS_CODE_PAGE_CORNERS 90
 // Names a screen reader says for the text view and the bars.
 #define IDS_ACCESSIBLE_VIEW 95
 #define IDS_ACCESSIBLE_TOOLBAR 96

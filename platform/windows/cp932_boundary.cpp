@@ -110,7 +110,49 @@ LRESULT Cp932SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     std::wstring wide = Wide(reinterpret_cast<LPCSTR>(lParam));
     return SendMessageW(window, SB_SETTEXTW, wParam, reinterpret_cast<LPARAM>(wide.c_str()));
   }
+  if (message == TB_ADDSTRINGA && wParam == 0 && !IS_INTRESOURCE(lParam)) {
+    // A list of texts, each ended by a NUL, the list by another.
+    std::wstring list;
+    for (LPCSTR text = reinterpret_cast<LPCSTR>(lParam); *text != '\0'; text += std::strlen(text) + 1) {
+      list += Wide(text);
+      list += L'\0';
+    }
+    list += L'\0';
+    return SendMessageW(window, TB_ADDSTRINGW, 0, reinterpret_cast<LPARAM>(list.c_str()));
+  }
   return SendMessageA(window, message, wParam, lParam);
+}
+
+// Menu items with a text take it in UTF-16; other items are left to the narrow call.
+BOOL Cp932InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCSTR text) {
+  if (flags & (MF_BITMAP | MF_OWNERDRAW | MF_SEPARATOR)) return InsertMenuA(menu, position, flags, id, text);
+  return InsertMenuW(menu, position, flags, id, Wide(text).c_str());
+}
+
+BOOL Cp932ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCSTR text) {
+  if (flags & (MF_BITMAP | MF_OWNERDRAW | MF_SEPARATOR)) return ModifyMenuA(menu, position, flags, id, text);
+  return ModifyMenuW(menu, position, flags, id, Wide(text).c_str());
+}
+
+BOOL Cp932AppendMenu(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text) {
+  if (flags & (MF_BITMAP | MF_OWNERDRAW | MF_SEPARATOR)) return AppendMenuA(menu, flags, id, text);
+  return AppendMenuW(menu, flags, id, Wide(text).c_str());
+}
+
+// Counts and copies in CP932 bytes, as the narrow call counts in its code page's.
+int Cp932GetMenuString(HMENU menu, UINT item, LPSTR buffer, int size, UINT flags) {
+  int length = GetMenuStringW(menu, item, nullptr, 0, flags);
+  if (length <= 0) {
+    if (buffer != nullptr && size > 0) buffer[0] = '\0';
+    return 0;
+  }
+  std::wstring wide(static_cast<size_t>(length) + 1, L'\0');
+  GetMenuStringW(menu, item, wide.data(), length + 1, flags);
+  wide.resize(static_cast<size_t>(length));
+  std::string cp932;
+  if (!WideToCp932(wide, &cp932)) cp932.assign(static_cast<size_t>(length), '?');
+  if (buffer == nullptr) return static_cast<int>(cp932.size());
+  return CopyCp932(cp932, buffer, size);
 }
 
 LONG Cp932ImmGetCompositionString(HIMC context, DWORD index, LPVOID buffer, DWORD size) {

@@ -37,3 +37,15 @@ HFONT Cp932CreateFontIndirect(const LOGFONTA* logFont);
 #define ImmGetCompositionStringA(context, index, buffer, size) \
   Cp932ImmGetCompositionString(context, index, buffer, size)
 #define CreateFontIndirectA(logFont) Cp932CreateFontIndirect(logFont)
+BOOL Cp932InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCSTR text);
+BOOL Cp932ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCSTR text);
+BOOL Cp932AppendMenu(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text);
+int Cp932GetMenuString(HMENU menu, UINT item, LPSTR buffer, int size, UINT flags);
+#define InsertMenuA(menu, position, flags, id, text) Cp932InsertMenu(menu, position, flags, id, text)
+#define ModifyMenuA(menu, position, flags, id, text) Cp932ModifyMenu(menu, position, flags, id, text)
+#define AppendMenuA(menu, flags, id, text) Cp932AppendMenu(menu, flags, id, text)
+#define GetMenuStringA(menu, item, buffer, size, flags) Cp932GetMenuString(menu, item, buffer, size, flags)
+
+// On a system whose code page is not 932, says once at start which parts still
+// follow that code page.
+void ReportCodePageCorners(HWND owner);
