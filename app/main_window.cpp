@@ -6,6 +6,7 @@
 #include "app/toolbar_statusbar.h"
 #include "files/document_state.h"
 #include "files/lifecycle.h"
+#include "files/recovery.h"
 #include "resources/resource.h"
 #include "search/search.h"
 #include "settings/settings.h"
@@ -65,11 +66,19 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       OnCreate(window);
       return 0;
     case WM_DESTROY:
+      // An end the user agreed to: what was not saved was meant to go.
+      DropRecovery();
       SaveOptionsOnce();
       PostQuitMessage(0);
       return 0;
     case WM_SIZE:
       LayoutChildren(LOWORD(lParam), HIWORD(lParam));
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE) PostMessageA(window, WM_CHECK_FILE_ON_DISK, 0, 0);
+      break;
+    case WM_CHECK_FILE_ON_DISK:
+      OfferReloadIfChanged(window);
       return 0;
     case WM_SETFOCUS:
       SetFocus(viewWindow);
@@ -80,7 +89,16 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_QUERYENDSESSION:
       return MayEnd(window) ? 1 : 0;
     case WM_ENDSESSION:
-      if (wParam != 0) SaveOptionsOnce();
+      if (wParam != 0) {
+        DropRecovery();
+        SaveOptionsOnce();
+      }
+      return 0;
+    case WM_TIMER:
+      if (wParam == RECOVERY_TIMER_ID) OnRecoveryTimer();
+      return 0;
+    case WM_OFFER_RECOVERY:
+      OfferLeftRecoveries(window);
       return 0;
     case WM_NOTIFY:
       return OnNotify(window, wParam, reinterpret_cast<NMHDR*>(lParam));

@@ -4,6 +4,7 @@
 
 #include "app/shell.h"
 #include "files/lifecycle.h"
+#include "files/recovery.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
 #include "tools/tool_config.h"
@@ -37,6 +38,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
   ShowWindow(mainWindow, showCommand);
   UpdateWindow(mainWindow);
   ReportDamagedStore();
+  // After the command line's own posted work, so a restored document stays.
+  PostMessageA(mainWindow, WM_OFFER_RECOVERY, 0, 0);
 #ifdef _WIN32
   ReportCodePageCorners(mainWindow);
 #endif

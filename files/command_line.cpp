@@ -8,6 +8,7 @@
 #include "files/document_load.h"
 #include "files/document_state.h"
 #include "files/lifecycle.h"
+#include "files/special_file.h"
 #include "files/text_file.h"
 #include "resources/resource.h"
 #include "settings/recent_files.h"
@@ -196,13 +197,22 @@ void ParseCommandLine(HWND mainWindow, const char* commandLine) {
     OpenFailed(mainWindow, given, std::strlen(given));
     return;
   }
+  if (IsSpecialFile(currentPath)) {
+    char refused[DOCUMENT_PATH_SIZE];
+    std::memcpy(refused, currentPath, sizeof refused);
+    ResetToUnnamedDocument();
+    RefuseSpecialFile(mainWindow, refused, MB_ICONERROR);
+    return;
+  }
   readOnly = scan.readOnly ? 1 : 0;
+  FileIdentity before = IdentityOfFile(currentPath);
   if (!ReadTextFile(currentPath)) {
     char failed[DOCUMENT_PATH_SIZE];
     std::memcpy(failed, currentPath, sizeof failed);
     OpenFailed(mainWindow, failed, std::strlen(failed));
     return;
   }
+  AfterDocumentRead(mainWindow, before);
   // The loop is not running yet: the view takes these once the window is shown.
   PostMessageA(mainWindow, VM_RESETVIEW, 0, 0);
   if (scan.numberFirst != nullptr) {

@@ -1,11 +1,16 @@
 #include "files/document_load.h"
 
 #include <cstring>
+#include <string>
 
 #include "app/shell.h"
 #include "document/document.h"
 #include "files/document_state.h"
+#include "files/encoding_guess.h"
+#include "files/file_identity.h"
 #include "files/message_text.h"
+#include "files/path_question.h"
+#include "files/recovery.h"
 #include "files/text_file.h"
 #include "resources/resource.h"
 #include "settings/recent_files.h"
@@ -35,6 +40,8 @@ void ResetToUnnamedDocument() {
   currentTitle[0] = '\0';
   modified = 0;
   readOnly = 0;
+  RememberFileIdentity(FileIdentity{});
+  DropRecovery();
   SendMessageA(viewWindow, VM_RESETVIEW, 0, 0);
 }
 
@@ -80,9 +87,52 @@ void ReportUnopenableName(HWND owner, const char* name, size_t nameLength, int r
   ShowReadFailure(owner, name, nameLength, recentNote, icon);
 }
 
+namespace {
+
+// Enough of the start of a file to tell its encoding.
+constexpr size_t kEncodingSample = 64 * 1024;
+
+// The document's first bytes as read, with LF for every line end.
+TextEncodingGuess GuessDocumentEncoding() {
+  std::string sample;
+  bool cut = false;
+  for (const LineNode* line = document.firstLine; line != nullptr; line = line->next) {
+    size_t room = kEncodingSample - sample.size();
+    if (line->byteLength > room) {
+      sample.append(line->text, room);
+      cut = true;
+      break;
+    }
+    sample.append(line->text, line->byteLength);
+    if (line->next != nullptr) sample += '\n';
+    if (sample.size() >= kEncodingSample) {
+      cut = line->next != nullptr;
+      break;
+    }
+  }
+  return GuessTextEncoding(reinterpret_cast<const unsigned char*>(sample.data()), sample.size(), cut);
+}
+
+}  // namespace
+
+void AfterDocumentRead(HWND owner, const FileIdentity& before) {
+  RememberFileIdentity(before);
+  DropRecovery();
+  // Editing another encoding as Shift-JIS would corrupt it: look, but do not touch.
+  TextEncodingGuess guess = GuessDocumentEncoding();
+  if (guess == ENCODING_SHIFT_JIS) return;
+  readOnly = 1;
+  // The view lets go of the old lines before the note's loop can paint it.
+  SendMessageA(viewWindow, VM_RESETVIEW, 0, 0);
+  ShowPathQuestion(owner, IDS_NOT_SHIFT_JIS, currentPath, EncodingName(guess), MB_OK | MB_ICONINFORMATION);
+}
+
 int LoadCurrentPath(HWND owner, int openReadOnly, int recentNote, UINT icon) {
+  // Taken before the read: a change while reading is then noticed later.
+  FileIdentity before = IdentityOfFile(currentPath);
   if (ReadTextFile(currentPath)) {
     readOnly = openReadOnly ? 1 : 0;
+    AfterDocumentRead(owner, before);
     SendMessageA(viewWindow, VM_RESETVIEW, 0, 0);
     AddRecentFile(currentPath);
     NoteDesktopRecentFile(currentPath);

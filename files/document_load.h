@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "files/file_identity.h"
 #include "platform/win32.h"
 
 // The part of path after its last separator ('/' or '\'), found character by
@@ -26,6 +27,11 @@ void NameForMessage(const char* name, size_t nameLength, char* shown, size_t siz
 // the view are reset first, then string 9 (with string 10 appended when
 // recentNote is set) is shown with icon; returns 0.
 int LoadCurrentPath(HWND owner, int openReadOnly, int recentNote, UINT icon);
+
+// What every successful read of currentPath is followed by, once readOnly is
+// set: before is the file's identity taken just before the read. A file that
+// looks like another encoding than Shift-JIS is said so once and made read-only.
+void AfterDocumentRead(HWND owner, const FileIdentity& before);
 
 // Reports string 9 for a name that cannot be opened at all (too long, no
 // absolute form); nothing is changed.

@@ -4,6 +4,7 @@
 
 #include "app/shell.h"
 #include "files/message_text.h"
+#include "files/recovery.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
 
@@ -42,6 +43,8 @@ void UpdateCaption() {
   AppendText(caption, sizeof caption, " - ");
   AppendString(caption, sizeof caption, IDS_PROGRAM_NAME);
   SetWindowTextA(mainWindow, caption);
+  // Every change of the modified flag ends here: the recovery clock starts with it.
+  if (modified) StartRecoveryTimer();
 }
 
 int AskToSave(HWND owner, const char* path) {

@@ -7,6 +7,7 @@
 #include "files/document_state.h"
 #include "files/lifecycle.h"
 #include "files/message_text.h"
+#include "files/special_file.h"
 #include "resources/resource.h"
 
 namespace {
@@ -44,7 +45,10 @@ int OpenDroppedDocument(HWND owner, HDROP drop) {
     ReportUnopenableName(owner, name, nameLength, 0, MB_ICONERROR);
     return FinishDrop(drop);
   }
-  DragQueryFileA(drop, 0, currentPath, DOCUMENT_PATH_SIZE);
+  char name[DOCUMENT_PATH_SIZE];
+  DragQueryFileA(drop, 0, name, sizeof name);
+  if (RefuseSpecialFile(owner, name, MB_ICONERROR)) return FinishDrop(drop);
+  std::memcpy(currentPath, name, sizeof name);
   SetTitleFromPath();
   modified = 0;
   int shiftDown = (GetKeyState(VK_SHIFT) & 0x8000) != 0;

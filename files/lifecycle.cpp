@@ -1,11 +1,18 @@
 // New, Open, Save and Save As.
 #include "files/lifecycle.h"
 
+#include <cstring>
+
 #include "app/shell.h"
 #include "document/document.h"
 #include "files/document_load.h"
 #include "files/document_state.h"
+#include "files/file_identity.h"
 #include "files/message_text.h"
+#include "files/path_question.h"
+#include "files/recovery.h"
+#include "files/save_failure.h"
+#include "files/special_file.h"
 #include "files/text_file.h"
 #include "resources/resource.h"
 #include "settings/recent_files.h"
@@ -24,7 +31,14 @@ void AfterSave() {
   UpdateCaption();
   MarkSaved();
   NoteDesktopRecentFile(currentPath);
+  RememberFileIdentity(IdentityOfFile(currentPath));
+  DropRecovery();
 }
+
+// The file on disk as another program left it when the user declined to read it
+// again: not offered a second time.
+FileIdentity declinedReload;
+bool offeringReload;
 
 }  // namespace
 
@@ -36,8 +50,15 @@ int NewDocument(HWND owner) {
 
 int OpenDocument(HWND owner) {
   if (!MayDiscard(owner)) return 0;
-  int chosen = ChooseFileToOpen(owner, currentPath, currentTitle);
-  if (chosen == 0) return 0;
+  // Chosen into copies, so that a refused choice leaves the document as it is.
+  char path[DOCUMENT_PATH_SIZE];
+  char title[DOCUMENT_PATH_SIZE];
+  std::memcpy(path, currentPath, sizeof path);
+  std::memcpy(title, currentTitle, sizeof title);
+  int chosen = ChooseFileToOpen(owner, path, title);
+  if (chosen == 0 || RefuseSpecialFile(owner, path, MB_ICONERROR)) return 0;
+  std::memcpy(currentPath, path, sizeof path);
+  std::memcpy(currentTitle, title, sizeof title);
   modified = 0;
   ClearUndoLog();
   LoadCurrentPath(owner, chosen == 2, 0, MB_ICONERROR);
@@ -50,8 +71,13 @@ int SaveDocument(HWND owner) {
     return 0;
   }
   if (currentPath[0] == '\0') return SaveDocumentAs(owner);
+  if (DocumentFileChanged() &&
+      ShowPathQuestion(owner, IDS_CHANGED_BEFORE_SAVE, currentPath, nullptr,
+                       MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) {
+    return 0;
+  }
   if (!WriteTextFile(currentPath)) {
-    ShowPathMessage(owner, IDS_SAVE_FAILED, currentPath, MB_ICONERROR);
+    ShowSaveFailure(owner, currentPath);
     return 0;
   }
   AfterSave();
@@ -61,11 +87,27 @@ int SaveDocument(HWND owner) {
 int SaveDocumentAs(HWND owner) {
   if (!ChooseFileToSave(owner, currentPath, currentTitle)) return 0;
   if (!WriteTextFile(currentPath)) {
-    ShowPathMessage(owner, IDS_SAVE_FAILED, currentPath, MB_ICONERROR);
+    ShowSaveFailure(owner, currentPath);
     return 0;
   }
   readOnly = 0;
   AfterSave();
   AddRecentFile(currentPath);
   return 1;
+}
+
+void OfferReloadIfChanged(HWND owner) {
+  if (offeringReload || modified || !DocumentFileChanged()) return;
+  FileIdentity now = IdentityOfFile(currentPath);
+  if (SameFileState(now, declinedReload)) return;
+  // Closing the question activates the window again.
+  offeringReload = true;
+  int answer = ShowPathQuestion(owner, IDS_CHANGED_OFFER_RELOAD, currentPath, nullptr, MB_YESNO | MB_ICONQUESTION);
+  offeringReload = false;
+  if (answer != IDYES || modified) {
+    declinedReload = now;
+    return;
+  }
+  ClearUndoLog();
+  LoadCurrentPath(owner, readOnly, 0, MB_ICONERROR);
 }

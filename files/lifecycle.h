@@ -18,6 +18,13 @@ int SaveDocumentAs(HWND mainWindow);                       // IDM_FILE_SAVE_AS: 
 int OpenRecentDocument(HWND mainWindow, UINT command);     // 40028-40032
 int OpenDroppedDocument(HWND mainWindow, HDROP drop);      // WM_DROPFILES; always DragFinish
 
+// Posted by the main window when it is activated; the check runs once the
+// activation is done.
+#define WM_CHECK_FILE_ON_DISK (WM_APP + 1)
+// When the document is unmodified and its file was changed by another program
+// since it was read or saved, offers to read it again (once per change).
+void OfferReloadIfChanged(HWND mainWindow);
+
 // Opens the file the command line names (with /R and /J<n>) or posts the New
 // command. Called once before the main window is shown.
 void ParseCommandLine(HWND mainWindow, const char* commandLine);

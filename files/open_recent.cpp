@@ -6,6 +6,7 @@
 #include "files/document_load.h"
 #include "files/document_state.h"
 #include "files/lifecycle.h"
+#include "files/special_file.h"
 #include "resources/resource.h"
 #include "settings/recent_files.h"
 
@@ -44,9 +45,12 @@ int OpenRecentDocument(HWND owner, UINT command) {
     return 0;
   }
 
+  char name[DOCUMENT_PATH_SIZE];
+  std::memcpy(name, path, pathLength);
+  name[pathLength] = '\0';
+  if (RefuseSpecialFile(owner, name, MB_ICONWARNING)) return 0;
   if (modified && AskToSave(owner, currentPath) == IDCANCEL) return 0;
-  std::memcpy(currentPath, path, pathLength);
-  currentPath[pathLength] = '\0';
+  std::memcpy(currentPath, name, pathLength + 1);
   SetTitleFromPath();
   modified = 0;
   ClearUndoLog();

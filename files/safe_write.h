@@ -1,15 +1,27 @@
 // Writing a file so that a failure can never leave the old one truncated or half
-// written: the content goes to a temporary file in the same folder, is flushed
-// to disk and closed, and only then renamed over the target.
+// written. Normally the content goes to a new file in the same folder (unnamed
+// until it is complete), is flushed to disk, and then takes the old file's
+// place in one rename. A file whose identity a rename would lose (more than one
+// hard link, an owner or group the new file cannot be given, a folder that takes
+// no new file) is written in place instead, after a synced copy of its old
+// content, which puts it back if the write fails.
 #pragma once
 
 #include <cstdio>
 #include <functional>
+#include <string>
 
 // path is a native (file-system) path; a symbolic link is followed and its
-// target replaced. writeContent writes everything to the stream and returns
-// true when every write succeeded. The target keeps its permission bits (and,
-// where allowed, its owner); a new file gets the usual ones for the umask.
-// Returns 1 when the new content is in place, else 0 with the old file as it
-// was and no temporary file left behind.
-int WriteFileAtomically(const char* path, const std::function<bool(FILE*)>& writeContent);
+// target written. writeContent writes everything to the stream and returns true
+// when every write succeeded. The target keeps its permission bits and owner; a
+// new file gets the usual ones for the umask. An existing file the user may not
+// write is never replaced. Returns 1 when the new content is in place, else 0
+// with the old file as it was. On 0, *unrestoredCopy (when given) names the copy
+// of the old content if the old content could not be put back, else it is
+// cleared. Temporary files that killed saves left in the folder are removed.
+int WriteFileAtomically(const char* path, const std::function<bool(FILE*)>& writeContent,
+                        std::string* unrestoredCopy = nullptr);
+
+// Where a copy goes when the file's own folder takes no new file:
+// $XDG_STATE_HOME/ruvo, else ~/.local/state/ruvo.
+std::string SaveCopyFolder();

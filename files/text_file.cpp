@@ -1,6 +1,8 @@
 #include "files/text_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cassert>
@@ -25,6 +27,9 @@ constexpr size_t kChunk = 512;
 // The 512-byte reads are served from this much stream buffer per system call.
 constexpr size_t kStreamBuffer = 256 * 1024;
 constexpr uint64_t kMaxLineBytes = UINT32_MAX - 1;
+
+uint64_t lineLimit = kMaxLineBytes;
+std::string unrestoredCopy;
 
 void LinkAfterLast(LineNode* line) {
   line->prev = document.lastLine;
@@ -52,11 +57,11 @@ int ReadLines(FILE* stream) {
   // tally's count and width.
   auto storeLine = [&](const char* bytes, size_t length, uint64_t tallied, int chars, int width) -> bool {
     if (continuing) {
-      if (!pending.Append(bytes, length)) return false;
+      if (pending.Size() + length > lineLimit || !pending.Append(bytes, length)) return false;
       bytes = pending.Data();
       length = pending.Size();
     }
-    if (length > kMaxLineBytes) return false;
+    if (length > lineLimit) return false;
     LineNode* line = AppendToLine(current, 0, bytes, static_cast<uint32_t>(length));
     if (line == nullptr) return false;
     current = line;
@@ -118,7 +123,8 @@ int ReadLines(FILE* stream) {
       s = ++i;
     }
     if (s < n) {
-      if (!pending.Append(chunk + s, n - s)) return 0;
+      // A line past the limit fails the read before it is held whole.
+      if (pending.Size() + (n - s) > lineLimit || !pending.Append(chunk + s, n - s)) return 0;
       continuing = true;
     }
   }
@@ -184,13 +190,20 @@ int ReadTextFile(const char* path) {
   WaitCursor wait;
   std::string nativePath;
   if (path == nullptr || !Cp932PathToNative(path, &nativePath)) return 0;
-  FILE* stream = std::fopen(nativePath.c_str(), "rb");
-  if (stream == nullptr) return 0;
-  // A folder opens for reading here; like a file that cannot be opened, it
-  // must not cost the current document.
+  // Without blocking: a FIFO must not hold the editor in the open itself.
+  int fd = open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return 0;
+  // Only a regular file is read: a folder, a FIFO, a device or a socket must not
+  // cost the current document, nor block or flood the editor.
   struct stat info;
-  if (fstat(fileno(stream), &info) != 0 || S_ISDIR(info.st_mode)) {
-    std::fclose(stream);
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return 0;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE* stream = fdopen(fd, "rb");
+  if (stream == nullptr) {
+    close(fd);
     return 0;
   }
   std::vector<char> streamBuffer(kStreamBuffer);
@@ -201,9 +214,26 @@ int ReadTextFile(const char* path) {
   return result;
 }
 
+int IsSpecialFile(const char* path) {
+  std::string nativePath;
+  struct stat info;
+  if (path == nullptr || !Cp932PathToNative(path, &nativePath) || stat(nativePath.c_str(), &info) != 0) {
+    return 0;
+  }
+  return !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
 int WriteTextFile(const char* path) {
   WaitCursor wait;
+  unrestoredCopy.clear();
   std::string nativePath;
   if (path == nullptr || !Cp932PathToNative(path, &nativePath)) return 0;
-  return WriteFileAtomically(nativePath.c_str(), WriteLines);
+  std::string copy;
+  int result = WriteFileAtomically(nativePath.c_str(), WriteLines, &copy);
+  if (!copy.empty() && !NativePathToCp932(copy.c_str(), &unrestoredCopy)) unrestoredCopy = copy;
+  return result;
 }
+
+const char* UnrestoredSaveCopy() { return unrestoredCopy.empty() ? nullptr : unrestoredCopy.c_str(); }
+
+void SetReadLineLimit(uint64_t bytes) { lineLimit = bytes < kMaxLineBytes ? bytes : kMaxLineBytes; }

@@ -8,12 +8,24 @@
 
 // Replaces the document by the file's lines: CR LF, LF and CR each end a line,
 // NUL becomes a space, every other byte is kept. 0 when the file cannot be
-// opened (document untouched) or the read fails (document left half built).
+// opened or is no regular file (document untouched), or the read fails, a line
+// longer than the limit included (document left half built).
 int ReadTextFile(const char* path);
 
+// 1 when path names something that is neither a regular file nor a folder (a
+// FIFO, a device, a socket), which is never opened as a document.
+int IsSpecialFile(const char* path);
+
 // Writes the lines with CR LF between them. 1 when every byte is on disk; on 0
-// the file on disk is as it was before.
+// the file on disk is as it was before, or, when the old content could not be
+// put back after a write in place, UnrestoredSaveCopy names the copy of it.
 int WriteTextFile(const char* path);
+// The CP932 path of the copy the last failed WriteTextFile left, else null.
+const char* UnrestoredSaveCopy();
+
+// The longest line the reader takes, in bytes; at most (and by default) what a
+// line can hold. For tests of the limit.
+void SetReadLineLimit(uint64_t bytes);
 
 // The reader's line builder: with no line, a new first and only line; with
 // continuing 0, a new line after the last; with continuing 1, the bytes are

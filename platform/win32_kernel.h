@@ -72,6 +72,11 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
 // Leading decimal digits with an optional sign ("-1" gives (UINT)-1); a value with no
 // digits gives 0; a missing or empty value gives the default.
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName);
+// Only a regular file of at most PROFILE_FILE_LIMIT bytes is read; anything else
+// (a FIFO, a device, a larger file) reads like a missing file, never blocking.
+// TRUE when fileName names such a refused file, so the program can say so.
+#define PROFILE_FILE_LIMIT (1 << 20)
+BOOL IsProfileFileRefused(LPCSTR fileName);
 
 // ---- Module and library ---------------------------------------------------------
 // The program has exactly one module handle: this fixed value, returned by

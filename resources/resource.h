@@ -101,6 +101,12 @@
 #define IDS_TOOL_POSITION_OUT 36
 #define IDS_TOOL_SHORTCUT_CLASH 37
 #define IDS_TOOL_SHORTCUT_UNREADABLE 38
+
+// The file changed on disk, recovery after a crash, files that are not Shift-JIS.
+#define IDS_CHANGED_BEFORE_SAVE 80
+#define IDS_CHANGED_OFFER_RELOAD 81
+#define IDS_RECOVERY_OFFER 82
+#define IDS_NOT_SHIFT_JIS 83
 // Said at start on a system whose code page is not 932.
 #define IDS_CODE_PAGE_CORNERS 90
 // Names a screen reader says for the text view and the bars.
@@ -121,6 +127,10 @@
 #define IDS_BUTTON_DELETE 59
 #define IDS_BUTTON_REPLACE 60
 #define IDS_BUTTON_LAST 60
+// Files that are not what they seem, and saves that could not be undone
+#define IDS_NOT_A_FILE 70
+#define IDS_SAVE_COPY_KEPT 71
+#define IDS_TOOLS_FILE_REFUSED 72
 // Menu help of pop-up items: a string that is deliberately absent, so the text is empty
 #define IDS_POPUP_HELP 50000
 

@@ -222,6 +222,11 @@ HACCEL LoadTools(HWND mainWindow, HACCEL resourceTable) {
 
   char iniPath[kPathBuffer];
   if (!ToolsFilePath(iniPath, sizeof iniPath)) return resourceTable;
+  if (IsProfileFileRefused(iniPath)) {
+    std::string text = ToolMessage(IDS_TOOLS_FILE_REFUSED) + "\n" + iniPath;
+    MessageBoxA(mainWindow, text.c_str(), "ruvo", MB_OK | MB_ICONWARNING);
+    return resourceTable;
+  }
   HMENU menuBar = GetMenu(mainWindow);
   UINT count = GetPrivateProfileIntA("Initialize", "NumOfCommand", 0, iniPath);
   if (count > TOOL_COUNT) count = TOOL_COUNT;

@@ -177,6 +177,10 @@ void ReportCloseRequest(HWND window);
 void ReportWindowRect(HWND window, const RECT& rect);
 // The user activated a top-level window or clicked into a window.
 void ReportActivate(HWND window);
+// Another program took the activation: the active window gets WM_ACTIVATE with
+// WA_INACTIVE and none is active until one is activated again, so coming back
+// is an activation the program sees.
+void ReportDeactivated();
 // Part of the picture was lost (exposed): it gets repainted.
 void ReportExposed(HWND window, const RECT* rect);
 // The session ends: WM_QUERYENDSESSION to every top-level window, then

@@ -333,6 +333,16 @@ void ReportActivate(HWND window) {
   }
 }
 
+void ReportDeactivated() {
+  WindowCore& core = Core();
+  HWND previous = core.active;
+  if (previous == nullptr) return;
+  core.active = nullptr;
+  if (FindWindowObject(previous) != nullptr) {
+    SendMessageA(previous, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+  }
+}
+
 void ReportExposed(HWND window, const RECT* rect) { InvalidateRect(window, rect, TRUE); }
 
 bool ReportSessionEnd(bool logoff) {

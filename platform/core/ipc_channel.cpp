@@ -1,14 +1,17 @@
 // The main window's listening socket, served from the program's loop: the
-// socket is watched, and each connection brings one request line and gets one
-// answer line.
+// socket and every open connection are watched, and each connection brings one
+// request line, read as it comes without waiting, and gets one answer line.
 #include "platform/core/ipc_channel.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "platform/core/ipc_socket.h"
 #include "platform/core/ipc_watch.h"
@@ -16,8 +19,9 @@
 
 namespace {
 
-// A sender that connects and then says nothing holds the editor this long.
-constexpr int kServeTimeoutMs = 1000;
+// Connections waiting for their request line; past this many the oldest is
+// given up, so senders that say nothing cannot pile up.
+constexpr size_t kMostPending = 16;
 
 struct Channel {
   int fd = -1;
@@ -26,24 +30,52 @@ struct Channel {
   ino_t inode = 0;
 };
 
+// A connection whose request has not come whole yet.
+struct Pending {
+  int fd;
+  std::string buffer;
+};
+
 Channel& Open() {
   static Channel channel;
   return channel;
 }
 
-void Answer(int connection) {
-  ucred peer{};
-  socklen_t length = sizeof peer;
-  if (getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || peer.uid != getuid()) {
-    WriteChannelText(connection, "refused only the same user may send messages\n");
-    return;
+std::vector<Pending>& PendingConnections() {
+  static std::vector<Pending> pending;
+  return pending;
+}
+
+void Drop(int fd) {
+  UnwatchDescriptor(fd);
+  close(fd);
+}
+
+// Takes fd out of the waiting ones and gives back what it had sent.
+std::string TakePending(int fd) {
+  std::vector<Pending>& pending = PendingConnections();
+  for (auto it = pending.begin(); it != pending.end(); ++it) {
+    if (it->fd != fd) continue;
+    std::string buffer = std::move(it->buffer);
+    pending.erase(it);
+    return buffer;
   }
-  SetChannelTimeouts(connection, kServeTimeoutMs);
-  std::string line;
+  return {};
+}
+
+Pending* FindPending(int fd) {
+  for (Pending& each : PendingConnections()) {
+    if (each.fd == fd) return &each;
+  }
+  return nullptr;
+}
+
+// The answer to one whole request line.
+void Answer(int connection, const std::string& line) {
   UINT message = 0;
   WPARAM wParam = 0;
   LPARAM lParam = 0;
-  if (!ReadChannelLine(connection, &line) || !ParseChannelRequest(line, &message, &wParam, &lParam)) {
+  if (!ParseChannelRequest(line, &message, &wParam, &lParam)) {
     WriteChannelText(connection, "refused malformed request\n");
     return;
   }
@@ -60,7 +92,63 @@ void Answer(int connection) {
   WriteChannelText(connection, "ok " + std::to_string(static_cast<long long>(result)) + "\n");
 }
 
+// Reads what the connection has sent so far, never waiting for more; answers
+// once the line is whole.
+void OnConnectionReadable(int fd, void*) {
+  Pending* pending = FindPending(fd);
+  if (pending == nullptr) return;
+  char chunk[128];
+  bool ended = false;
+  for (;;) {
+    ssize_t got = recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    if (got <= 0) {
+      ended = true;
+      break;
+    }
+    pending->buffer.append(chunk, static_cast<size_t>(got));
+    if (pending->buffer.find('\n') != std::string::npos || pending->buffer.size() > kLongestChannelLine) break;
+  }
+  size_t end = pending->buffer.find('\n');
+  bool tooLong = (end == std::string::npos ? pending->buffer.size() : end) > kLongestChannelLine;
+  if (end == std::string::npos && !tooLong && !ended) return;
+  // Out of the table before the window sees it: the handler may run a loop of
+  // its own that serves the channel again.
+  std::string buffer = TakePending(fd);
+  UnwatchDescriptor(fd);
+  if (end == std::string::npos || tooLong) {
+    WriteChannelText(fd, "refused malformed request\n");
+  } else {
+    Answer(fd, buffer.substr(0, end));
+  }
+  close(fd);
+}
+
 void OnListenerReadable(int, void*) { ServeMessageChannel(); }
+
+// Sockets in the folder that no editor listens on any more.
+void RemoveStaleSockets(const std::string& folder) {
+  DIR* listing = opendir(folder.c_str());
+  if (listing == nullptr) return;
+  while (const dirent* entry = readdir(listing)) {
+    struct stat st;
+    if (fstatat(dirfd(listing), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISSOCK(st.st_mode)) continue;
+    if (st.st_uid != getuid()) continue;
+    std::string path = folder + "/" + entry->d_name;
+    sockaddr_un address;
+    std::string ignored;
+    if (!MakeChannelAddress(path, &address, &ignored)) continue;
+    int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (probe < 0) break;
+    // Refused means nobody listens; a busy editor answers EAGAIN and is kept.
+    if (connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 && errno == ECONNREFUSED) {
+      unlinkat(dirfd(listing), entry->d_name, 0);
+    }
+    close(probe);
+  }
+  closedir(listing);
+}
 
 }  // namespace
 
@@ -69,6 +157,7 @@ bool OpenMessageChannel(HWND window, std::string* error) {
   std::string path;
   sockaddr_un address;
   if (!ChannelPath(window, &path, error) || !MakeChannelAddress(path, &address, error)) return false;
+  RemoveStaleSockets(path.substr(0, path.rfind('/')));
   struct stat st;
   if (lstat(path.c_str(), &st) == 0) {
     // Left behind by an editor that did not end normally (handles are unique).
@@ -99,6 +188,8 @@ bool OpenMessageChannel(HWND window, std::string* error) {
 
 void CloseMessageChannel() {
   Channel& channel = Open();
+  for (const Pending& each : PendingConnections()) Drop(each.fd);
+  PendingConnections().clear();
   if (channel.fd < 0) return;
   UnwatchDescriptor(channel.fd);
   close(channel.fd);
@@ -108,12 +199,28 @@ void CloseMessageChannel() {
 }
 
 void ServeMessageChannel() {
-  // One connection per call: a handler may run a modal loop that serves the
-  // socket again, and the next readable report takes the rest.
+  // Every waiting connection is taken, but none is read here: each is watched
+  // and read as its bytes come, so a silent sender holds nothing up.
   int listener = Open().fd;
   if (listener < 0) return;
-  int connection = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-  if (connection < 0) return;
-  Answer(connection);
-  close(connection);
+  for (;;) {
+    int connection = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (connection < 0) return;
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    if (getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || peer.uid != getuid()) {
+      WriteChannelText(connection, "refused only the same user may send messages\n");
+      close(connection);
+      continue;
+    }
+    std::vector<Pending>& pending = PendingConnections();
+    if (pending.size() >= kMostPending) {
+      int oldest = pending.front().fd;
+      pending.erase(pending.begin());
+      WriteChannelText(oldest, "refused no request came\n");
+      Drop(oldest);
+    }
+    pending.push_back(Pending{connection, {}});
+    WatchDescriptor(connection, OnConnectionReadable, nullptr);
+  }
 }

@@ -21,12 +21,14 @@ bool ChannelFolder(std::string* folder, std::string* error);
 // The socket's path for a window handle ("<folder>/<handle in signed decimal>").
 bool ChannelPath(HWND window, std::string* path, std::string* error);
 
-// Starts listening for window (replacing a stale socket of the same name) and
-// watches the socket in the loop. False with a reason when it cannot.
+// Starts listening for window (removing the sockets of editors that no longer
+// run) and watches the socket in the loop. False with a reason when it cannot.
 bool OpenMessageChannel(HWND window, std::string* error);
 // Stops listening and removes the socket; nothing when none is open.
 void CloseMessageChannel();
-// Accepts and answers every connection waiting now; the loop's handler.
+// Accepts every connection waiting now and watches each for its request, which
+// is read without blocking as it comes (at most 16 wait at once: the oldest goes
+// first); the loop's handler.
 void ServeMessageChannel();
 
 // Parses one request line; false for anything malformed.

@@ -26,7 +26,7 @@ int AcquireUserLock(const char* name) {
   std::string folder = FolderOf(RegistryStorePath());
   mkdir(folder.c_str(), 0700);  // the store may not have been written yet
   std::string path = folder + "/" + name + ".lock";
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
   if (fd < 0) return -1;
   while (flock(fd, LOCK_EX) != 0) {
     if (errno != EINTR) {

@@ -8,12 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-constexpr size_t kLongestLine = 96;
-
-}  // namespace
-
 std::string ChannelHandleText(HWND window) {
   return std::to_string(static_cast<long long>(reinterpret_cast<intptr_t>(window)));
 }
@@ -57,7 +51,7 @@ void SetChannelTimeouts(int fd, int ms) {
 bool ReadChannelLine(int fd, std::string* line) {
   line->clear();
   char byte;
-  while (line->size() <= kLongestLine) {
+  while (line->size() <= kLongestChannelLine) {
     ssize_t got = read(fd, &byte, 1);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return false;

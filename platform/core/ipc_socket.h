@@ -8,6 +8,9 @@
 
 #include "platform/win32_types.h"
 
+// No request or answer line is longer.
+constexpr size_t kLongestChannelLine = 96;
+
 // The handle in signed decimal, as HWND_RUVO carries it.
 std::string ChannelHandleText(HWND window);
 // The folder of the sockets, without making it.

@@ -1,7 +1,10 @@
 // The profile (INI) calls on a file named in CP932.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/core/profile_parse.h"
@@ -10,14 +13,43 @@
 
 namespace {
 
-bool ReadProfile(LPCSTR fileName, std::vector<ProfileSection>* sections) {
+enum class ProfileOpen { kRead, kMissing, kRefused };
+
+// The whole file into text, bounded and without blocking.
+ProfileOpen ReadProfileText(LPCSTR fileName, std::string* text) {
   std::string native;
-  if (!fileName || !Cp932PathToNative(fileName, &native)) return false;
-  std::ifstream file(native, std::ios::binary);
-  if (!file) return false;
-  std::ostringstream text;
-  text << file.rdbuf();
-  *sections = ParseProfile(text.str());
+  if (!fileName || !Cp932PathToNative(fileName, &native)) return ProfileOpen::kMissing;
+  int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return ProfileOpen::kMissing;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > PROFILE_FILE_LIMIT) {
+    close(fd);
+    return ProfileOpen::kRefused;
+  }
+  char buffer[16384];
+  for (;;) {
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      close(fd);
+      return ProfileOpen::kMissing;
+    }
+    if (got == 0) break;
+    text->append(buffer, static_cast<size_t>(got));
+    // It may have grown since the look at its size.
+    if (text->size() > PROFILE_FILE_LIMIT) {
+      close(fd);
+      return ProfileOpen::kRefused;
+    }
+  }
+  close(fd);
+  return ProfileOpen::kRead;
+}
+
+bool ReadProfile(LPCSTR fileName, std::vector<ProfileSection>* sections) {
+  std::string text;
+  if (ReadProfileText(fileName, &text) != ProfileOpen::kRead) return false;
+  *sections = ParseProfile(text);
   return true;
 }
 
@@ -96,4 +128,9 @@ UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR 
     number = number * 10 + static_cast<UINT>(value[pos++] - '0');
   }
   return negative ? 0u - number : number;
+}
+
+BOOL IsProfileFileRefused(LPCSTR fileName) {
+  std::string text;
+  return ReadProfileText(fileName, &text) == ProfileOpen::kRefused ? TRUE : FALSE;
 }

@@ -15,6 +15,7 @@
 #include <mutex>
 
 #include "platform/core/cp932_convert.h"
+#include "platform/core/kernel_temp_files.h"
 #include "platform/win32_kernel.h"
 #include "platform/win32_registry.h"
 
@@ -133,7 +134,8 @@ std::string WrittenPath(const std::string& path) {
 LoadResult LoadStore(const std::string& path, RegistryTree* tree) {
   LoadResult result;
   tree->keys.clear();
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking: a FIFO in the store's place must not hold the editor.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) return result;
     result.problem = Problem::Unreadable;
@@ -190,7 +192,7 @@ class StoreLock {
  public:
   explicit StoreLock(const std::string& storePath) {
     std::string lockPath = storePath + ".lock";
-    fd_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    fd_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd_ < 0) {
       error_ = errno;
       return;
@@ -340,21 +342,46 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
-// A new file beside the old one, flushed, then renamed over it: a reader sees the old
-// store or the new one, never a part.
+std::string NameOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The new store is written as <name>.tmp-<process>-...; those of editors that
+// were killed are removed by the next one that looks.
+std::string TempPrefix(const std::string& target) { return NameOf(target) + ".tmp-"; }
+
+void RemoveLeftTempFiles(const std::string& target) {
+  static std::string cleaned;
+  if (cleaned == target) return;
+  cleaned = target;
+  RemoveDeadTempFiles(FolderOf(target), TempPrefix(target).c_str());
+}
+
+// A new file beside the old one (unnamed until it is complete), flushed, then
+// renamed over it: a reader sees the old store or the new one, never a part.
 LONG WriteStore(const std::string& path, const RegistryTree& tree) {
   std::string target = WrittenPath(path);
   std::string folder = FolderOf(target);
-  static unsigned counter = 0;
-  std::string temp = target + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return errno == EACCES || errno == EROFS ? ERROR_ACCESS_DENIED : ERROR_GEN_FAILURE;
-  bool ok = WriteAll(fd, SerializeRegistryStore(tree)) && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  if (!ok || rename(temp.c_str(), target.c_str()) != 0) {
-    unlink(temp.c_str());
+  std::string prefix = TempPrefix(target);
+  RemoveLeftTempFiles(target);
+  TempFile temp;
+  if (!OpenTempFile(folder, prefix.c_str(), 0600, &temp)) {
+    return errno == EACCES || errno == EROFS ? ERROR_ACCESS_DENIED : ERROR_GEN_FAILURE;
+  }
+  // Readers know the store by its inode, size and times. A freed inode comes
+  // back soon and the kernel's own times are coarse, so the modification time is
+  // set from the fine clock: two writes of the same size never look alike.
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const timespec times[2] = {now, now};
+  bool ok = WriteAll(temp.fd, SerializeRegistryStore(tree)) && futimens(temp.fd, times) == 0 &&
+            fsync(temp.fd) == 0;
+  if (!ok || !ReplaceWithTempFile(&temp, prefix.c_str(), target)) {
+    DiscardTempFile(&temp);
     return ERROR_GEN_FAILURE;
   }
+  DiscardTempFile(&temp);
   int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folderFd >= 0) {
     fsync(folderFd);
@@ -375,6 +402,7 @@ const RegistryTree& ReadRegistryStore() {
   StoreState& state = State();
   std::lock_guard<std::mutex> guard(state.mutex);
   std::string path = StorePathLocked(state);
+  RemoveLeftTempFiles(WrittenPath(path));
   FileIdentity now = StatPath(path);
   if (state.cacheValid && state.cachedPath == path && state.cachedIdentity == now) return state.tree;
   if (state.blocked && state.blockedPath == path && state.blockedIdentity == now) {

@@ -24,7 +24,8 @@ Scenario* current = nullptr;
 // How long a program may take to end once every loop has been told to stop.
 constexpr auto kShutdownLimit = std::chrono::seconds(30);
 
-const char* const kEnvironmentNames[] = {"HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"};
+const char* const kEnvironmentNames[] = {"HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_STATE_HOME"};
+constexpr size_t kEnvironmentCount = sizeof kEnvironmentNames / sizeof kEnvironmentNames[0];
 
 }  // namespace
 
@@ -88,8 +89,8 @@ Scenario::Scenario(const std::string& commandLine, EntryFunction entry, int show
   std::string runtime = s.home + "/run";
   mkdir(config.c_str(), 0700);
   mkdir(runtime.c_str(), 0700);
-  const std::string values[] = {s.home, config, runtime};
-  for (size_t i = 0; i < 3; ++i) {
+  const std::string values[] = {s.home, config, runtime, s.home + "/.local/state"};
+  for (size_t i = 0; i < kEnvironmentCount; ++i) {
     const char* old = std::getenv(kEnvironmentNames[i]);
     s.savedEnvironment.push_back(old != nullptr ? std::optional<std::string>(old) : std::nullopt);
     setenv(kEnvironmentNames[i], values[i].c_str(), 1);
@@ -133,7 +134,7 @@ Scenario::~Scenario() {
   SetHeadlessWaitHook(nullptr);
   ResetWindowCore();
   ResetHeadlessWindowBackend();
-  for (size_t i = 0; i < 3; ++i) {
+  for (size_t i = 0; i < kEnvironmentCount; ++i) {
     if (s.savedEnvironment[i]) {
       setenv(kEnvironmentNames[i], s.savedEnvironment[i]->c_str(), 1);
     } else {

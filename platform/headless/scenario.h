@@ -11,8 +11,8 @@
 // Use a scenario from the test's thread only. One scenario runs at a time; when
 // it ends, the window core and the headless backend start afresh.
 //
-// Each scenario runs with a fresh temporary folder as HOME, XDG_CONFIG_HOME and
-// XDG_RUNTIME_DIR, so the program never sees the user's settings.
+// Each scenario runs with a fresh temporary folder as HOME, XDG_CONFIG_HOME,
+// XDG_RUNTIME_DIR and XDG_STATE_HOME, so the program never sees the user's files.
 #pragma once
 
 #include <functional>

@@ -87,7 +87,15 @@ void FrameWidget::changeEvent(QEvent* event) {
     const CaretView& caret = CurrentCaret();
     if (Peer* owner = caret.owner ? PeerOf(caret.owner) : nullptr) owner->client->update();
     HWND window = window_;
-    if (isActiveWindow() && GetActiveWindow() != window) Deliver([window] { ReportActivate(window); });
+    if (isActiveWindow() && GetActiveWindow() != window) {
+      Deliver([window] { ReportActivate(window); });
+    } else if (!isActiveWindow() && dynamic_cast<FrameWidget*>(QApplication::activeWindow()) == nullptr) {
+      // No window of the core took over (another program, or a toolkit box):
+      // coming back is then an activation again.
+      Deliver([window] {
+        if (GetActiveWindow() == window) ReportDeactivated();
+      });
+    }
   }
   QWidget::changeEvent(event);
 }

@@ -43,7 +43,10 @@ HANDLE CreateTemporaryBeside(const std::wstring& target, std::wstring* name) {
 
 }  // namespace
 
-int WriteFileAtomically(const char* path, const std::function<bool(FILE*)>& writeContent) {
+int WriteFileAtomically(const char* path, const std::function<bool(FILE*)>& writeContent,
+                        std::string* unrestoredCopy) {
+  // The old file is never written in place here, so there is never a copy to name.
+  if (unrestoredCopy != nullptr) unrestoredCopy->clear();
   std::wstring target;
   if (path == nullptr || !SystemCodePageToWide(path, &target) || target.empty()) return 0;
   DWORD attributes = GetFileAttributesW(target.c_str());
@@ -82,4 +85,11 @@ int WriteFileAtomically(const char* path, const std::function<bool(FILE*)>& writ
     return 0;
   }
   return 1;
+}
+
+std::string SaveCopyFolder() {
+  char base[MAX_PATH];
+  DWORD got = GetEnvironmentVariableA("LOCALAPPDATA", base, sizeof base);
+  if (got == 0 || got >= sizeof base) return std::string();
+  return std::string(base) + "\\ruvo";
 }

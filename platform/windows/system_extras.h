@@ -49,3 +49,8 @@ int Cp932GetMenuString(HMENU menu, UINT item, LPSTR buffer, int size, UINT flags
 // On a system whose code page is not 932, says once at start which parts still
 // follow that code page.
 void ReportCodePageCorners(HWND owner);
+
+// The tools file is read only when it is a plain file of at most this many bytes;
+// TRUE when fileName names a file that is refused for that.
+#define PROFILE_FILE_LIMIT (1 << 20)
+BOOL IsProfileFileRefused(LPCSTR fileName);

@@ -78,6 +78,7 @@ int RunProgram(const std::vector<std::string>& arguments, std::vector<Step> step
   setenv("HOME", home.c_str(), 1);
   setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
   setenv("XDG_RUNTIME_DIR", (home + "/runtime").c_str(), 1);
+  setenv("XDG_STATE_HOME", (home + "/state").c_str(), 1);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   int argc = 1;
   char name[] = "ruvo";

@@ -172,4 +172,131 @@ TEST_F(RuvoSend, FailsClearlyWithNoEditorOrAStaleSocket) {
   unsetenv("XDG_RUNTIME_DIR");
 }
 
+// A raw connection to the editor's socket, as a slow or silent sender holds one.
+class RawSender {
+ public:
+  explicit RawSender(const std::string& path) {
+    fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    // Only a safety net against a hang: every answer below is there before it is read.
+    timeval limit{10, 0};
+    setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  }
+  ~RawSender() { close(fd_); }
+  RawSender(const RawSender&) = delete;
+  RawSender& operator=(const RawSender&) = delete;
+
+  bool connected() const { return connected_; }
+  void EndWriting() const { shutdown(fd_, SHUT_WR); }
+  void Say(const std::string& text) const {
+    EXPECT_EQ(send(fd_, text.data(), text.size(), MSG_NOSIGNAL), static_cast<ssize_t>(text.size()));
+  }
+  // Everything up to the editor's close.
+  std::string Answer() const {
+    std::string answer;
+    char chunk[128];
+    for (ssize_t got; (got = recv(fd_, chunk, sizeof chunk, 0)) > 0;) {
+      answer.append(chunk, static_cast<size_t>(got));
+    }
+    return answer;
+  }
+
+ private:
+  int fd_ = -1;
+  bool connected_ = false;
+};
+
+class SlowSenders : public RuvoSend {
+ protected:
+  // Runs the loop's descriptor handlers until nothing more is readable.
+  void Serve() {
+    for (int round = 0; round < 100; ++round) {
+      int served = 0;
+      scenario_->Run([&] { served = ServeWatchedDescriptors(0); });
+      if (served == 0) return;
+    }
+  }
+  std::string SocketPath() {
+    std::string path;
+    std::string error;
+    EXPECT_TRUE(ChannelPath(mainWindow, &path, &error)) << error;
+    return path;
+  }
+};
+
+TEST_F(SlowSenders, ARequestThatComesInPiecesWaitsWithoutHoldingOthersUp) {
+  Scenario& s = Start();
+  s.Type("abc");
+  std::string path = SocketPath();
+  RawSender silent(path);
+  RawSender slow(path);
+  ASSERT_TRUE(silent.connected() && slow.connected());
+  slow.Say("1029 0");  // VM_GOTOLINE, not yet whole
+  Serve();
+  // Meanwhile another sender is served at once.
+  Outcome undo = Send({Handle(), "772"});
+  EXPECT_EQ(undo.exitCode, 0) << undo.err;
+  EXPECT_EQ(Line(0), "ab");
+  slow.Say(" 1\n");
+  Serve();
+  EXPECT_EQ(slow.Answer().rfind("ok ", 0), 0u);
+}
+
+TEST_F(SlowSenders, OverlongOrCutRequestsAreRefusedAndSilentOnesAreBounded) {
+  Start();
+  std::string path = SocketPath();
+  RawSender longLine(path);
+  longLine.Say(std::string(200, '7'));
+  RawSender cut(path);
+  cut.Say("771 0");
+  cut.EndWriting();
+  Serve();
+  EXPECT_EQ(longLine.Answer(), "refused malformed request\n");
+  EXPECT_EQ(cut.Answer(), "refused malformed request\n");
+
+  // The oldest of more than 16 silent senders is let go, the rest keep waiting.
+  std::vector<std::unique_ptr<RawSender>> silent;
+  for (int i = 0; i < 17; ++i) {
+    silent.push_back(std::make_unique<RawSender>(path));
+    Serve();
+  }
+  EXPECT_EQ(silent[0]->Answer(), "refused no request came\n");
+  silent[16]->Say("771 0 0\n");
+  Serve();
+  EXPECT_EQ(silent[16]->Answer().rfind("ok ", 0), 0u);
+}
+
+TEST_F(SlowSenders, SocketsOfEditorsThatNoLongerRunAreRemovedAtStart) {
+  Scenario& s = Start();
+  std::string own = SocketPath();
+  std::string folder = own.substr(0, own.rfind('/'));
+  auto bound = [&](const std::string& name, bool listening) {
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s/%s", folder.c_str(), name.c_str());
+    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    if (listening) {
+      EXPECT_EQ(listen(fd, 4), 0);
+    }
+    return fd;
+  };
+  close(bound("777", false));  // its editor was killed
+  int live = bound("778", true);
+  std::ofstream(folder + "/notes") << "not a socket";
+  // What the start does: the channel is opened afresh.
+  std::string error;
+  bool opened = false;
+  s.Run([&] { opened = OpenMessageChannel(mainWindow, &error); });
+  ASSERT_TRUE(opened) << error;
+  EXPECT_FALSE(std::filesystem::exists(folder + "/777"));
+  EXPECT_TRUE(std::filesystem::exists(folder + "/778"));
+  EXPECT_TRUE(std::filesystem::exists(folder + "/notes"));
+  EXPECT_TRUE(std::filesystem::exists(own));
+  close(live);
+}
+
 }  // namespace

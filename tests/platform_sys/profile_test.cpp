@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -80,6 +81,26 @@ TEST_F(Profile, MissingFileGivesTheDefault) {
             4u);
   EXPECT_STREQ(buffer, "none");
   EXPECT_EQ(GetPrivateProfileIntA("Initialize", "NumOfCommand", 0, (folder / "absent.ini").c_str()), 0u);
+}
+
+TEST_F(Profile, OnlyARegularFileWithinTheLimitIsRead) {
+  std::string line = "[Initialize]\nNumOfCommand=2\n";
+  folder.Write("limit.ini", line + std::string(PROFILE_FILE_LIMIT - line.size(), ';'));
+  folder.Write("over.ini", line + std::string(PROFILE_FILE_LIMIT - line.size() + 1, ';'));
+  ASSERT_EQ(mkfifo((folder / "fifo.ini").c_str(), 0600), 0);
+  std::filesystem::create_directory(folder / "folder.ini");
+  struct Case {
+    std::string path;
+    UINT count;
+    BOOL refused;
+  } cases[] = {{folder / "limit.ini", 2, FALSE}, {folder / "absent.ini", 0, FALSE},
+               {folder / "over.ini", 0, TRUE},   {folder / "fifo.ini", 0, TRUE},
+               {"/dev/zero", 0, TRUE},           {folder / "folder.ini", 0, TRUE}};
+  // Nothing writes the FIFO: a blocking open would never return.
+  for (const Case& c : cases) {
+    EXPECT_EQ(GetPrivateProfileIntA("Initialize", "NumOfCommand", 0, c.path.c_str()), c.count) << c.path;
+    EXPECT_EQ(IsProfileFileRefused(c.path.c_str()), c.refused) << c.path;
+  }
 }
 
 TEST_F(Profile, FileNameIsCp932) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -255,3 +256,41 @@ TEST(RegistryFormat, SerializedTreesParseBackTheSame) {
 }
 
 }  // namespace
+
+TEST_F(RegistryStore, AFifoInTheStoresPlaceIsUnreadableNotWaitedOn) {
+  // Nothing ever writes the FIFO: a blocking open would never return.
+  ASSERT_EQ(mkfifo(store().c_str(), 0600), 0);
+  DWORD tab = 0;
+  EXPECT_EQ(ReadTabCount(&tab), ERROR_FILE_NOT_FOUND);
+  const char* report = TakeRegistryStoreReport();
+  ASSERT_NE(report, nullptr);
+  std::string utf8;
+  ASSERT_TRUE(Cp932ToUtf8(report, &utf8));
+  EXPECT_NE(utf8.find("読めませんでした"), std::string::npos) << utf8;
+  ASSERT_EQ(WriteDword("tab count", 7), ERROR_SUCCESS);
+  ASSERT_EQ(ReadTabCount(&tab), ERROR_SUCCESS);
+  EXPECT_EQ(tab, 7u);
+}
+
+TEST_F(RegistryStore, WhatKilledEditorsLeftIsRemovedAndWritesLeaveNothing) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  std::string dead = std::to_string(child);
+  std::string live = std::to_string(getppid());  // the test runner
+  for (const std::string& name : {"registry.tmp-" + dead + "-3", "registry.tmp-" + dead + "-99-1"}) {
+    folder.Write(name, "half a store");
+  }
+  folder.Write("registry.tmp-" + live + "-8", "another editor's store in the making");
+  folder.Write("registry", kGoodStore);
+  DWORD tab = 0;
+  ASSERT_EQ(ReadTabCount(&tab), ERROR_SUCCESS);
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(WriteDword("tab count", static_cast<DWORD>(i)), ERROR_SUCCESS);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"registry", "registry.lock", "registry.tmp-" + live + "-8"}));
+}

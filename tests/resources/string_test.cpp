@@ -113,6 +113,7 @@ TEST(StringResource, TextsFitTheirLoadBuffers) {
   };
   const Limit limits[] = {
       {5, 32}, {6, 32}, {7, 64}, {8, 64}, {9, 64}, {11, 324}, {12, 64}, {13, 32}, {20, 32}, {24, 32},
+      {80, 256}, {81, 256}, {82, 256}, {83, 256},
   };
   for (const Limit& limit : limits) {
     EXPECT_LT(Text(limit.id).size(), limit.bytes) << "string " << limit.id;

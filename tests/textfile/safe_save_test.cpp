@@ -36,6 +36,8 @@ TEST_F(SafeSave, FolderThatCannotBeWrittenKeepsTheOldFile) {
   ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
   std::string path = folder + "/doc.txt";
   WriteBytes("locked/doc.txt", "old\r\n");
+  // A file that may be written would be written in place.
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
   ASSERT_EQ(chmod(folder_.c_str(), 0755), 0);
   MakeDocument(3);
