@@ -1,7 +1,7 @@
 // The atomic save on Windows: the content goes to a new file in the target's
 // folder, is flushed to disk, and then takes the target's place in one step.
-// ReplaceFileW keeps the target's attributes and security; a new target is
-// moved into place with write-through.
+// ReplaceFileW keeps the target's security and, with the attributes put back,
+// its attributes; a new target is moved into place with write-through.
 #include "files/safe_write.h"
 
 #include <fcntl.h>
@@ -83,6 +83,13 @@ int WriteFileAtomically(const char* path, const std::function<bool(FILE*)>& writ
   if (!placed) {
     DeleteFileW(temporary.c_str());
     return 0;
+  }
+  // Some file systems give the new file its own attributes: the old ones are put
+  // back (the temporary mark never stays).
+  DWORD now = GetFileAttributesW(target.c_str());
+  DWORD wanted = (attributes == INVALID_FILE_ATTRIBUTES ? now : attributes) & ~FILE_ATTRIBUTE_TEMPORARY;
+  if (now != INVALID_FILE_ATTRIBUTES && now != wanted) {
+    SetFileAttributesW(target.c_str(), wanted == 0 ? FILE_ATTRIBUTE_NORMAL : wanted);
   }
   return 1;
 }

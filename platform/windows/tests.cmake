@@ -9,7 +9,8 @@ set(win_tests
   document_tests "tests/document/*.cpp"
   textfile_tests "tests/textfile/reader_counts_test.cpp|tests/textfile/textfile_fixture.cpp"
   files_tests "tests/files/name_helpers_test.cpp"
-  tools_tests "tests/tools/tool_arguments_test.cpp")
+  tools_tests "tests/tools/tool_arguments_test.cpp"
+  system_tests "platform/windows/tests/*_test.cpp")
 while(win_tests)
   list(POP_FRONT win_tests name pattern)
   set(sources "")
