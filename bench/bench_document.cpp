@@ -1,7 +1,8 @@
 // The document model on large generated Shift-JIS data: reading a 100 MB file
 // beside a plain buffered read of it, the memory the loaded document takes,
 // LineAt in a million lines, edits of a 1 MB line, and undo and redo of
-// 100,000 edit groups.
+// 100,000 edit groups; then reading a table of file shapes (empty lines, one
+// long line, CR-only ends, only double-byte text), each beside a plain read.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -284,6 +285,84 @@ void BM_RedoGroups(benchmark::State& state) {
   EmptyDocument();
 }
 BENCHMARK(BM_RedoGroups)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+
+// ---- Reading every shape of file -------------------------------------------------
+
+struct ShapeFile {
+  const char* name;
+  std::string path;
+  size_t size = 0;
+};
+
+// The files, made once in the big file's folder.
+const std::vector<ShapeFile>& ShapeFiles() {
+  static const std::vector<ShapeFile> files = [] {
+    std::vector<ShapeFile> made;
+    auto make = [&](const char* name, const char* file, auto lineOf, const char* end, size_t bytes) {
+      ShapeFile shape{name, TheBigFile().folder + "/" + file};
+      std::ofstream out(shape.path, std::ios::binary);
+      std::mt19937 rng(5);
+      std::string block;
+      while (shape.size < bytes) {
+        std::string line = lineOf(rng) + end;
+        block += line;
+        shape.size += line.size();
+        if (block.size() > (1 << 20)) {
+          out << block;
+          block.clear();
+        }
+      }
+      out << block;
+      made.push_back(shape);
+    };
+    auto empty = [](std::mt19937&) { return std::string(); };
+    auto text = [](std::mt19937& rng) { return MakeLine(rng); };
+    auto kana = [](std::mt19937& rng) {
+      static const char* const pairs[] = {"\x82\xA0", "\x82\xA2", "\x8A\xBF", "\x93\xFA"};
+      std::string line;
+      while (line.size() < kColumns) line += pairs[rng() % 4];
+      return line;
+    };
+    make("20 M empty lines", "empty.txt", empty, "\r\n", 40u << 20);
+    make("one line of 50 MB", "one.txt", text, "", 50u << 20);
+    make("CR-only ends, 100 MB", "cr.txt", text, "\r", kFileBytes);
+    make("only double-byte, 100 MB", "kana.txt", kana, "\r\n", kFileBytes);
+    return made;
+  }();
+  return files;
+}
+
+void BM_ReadShape(benchmark::State& state) {
+  const ShapeFile& shape = ShapeFiles()[static_cast<size_t>(state.range(0))];
+  BigFile plain;
+  plain.path = shape.path;
+  plain.size = shape.size;
+  double readSeconds = 0;
+  double plainSeconds = 0;
+  double memoryRatio = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    EmptyDocumentAndHeap();
+    auto plainStart = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(PlainBufferedRead(plain));
+    plainSeconds += SecondsSince(plainStart);
+    const long rssBefore = StatusKb("VmRSS:");
+    state.ResumeTiming();
+    auto readStart = std::chrono::steady_clock::now();
+    if (!ReadTextFile(shape.path.c_str())) state.SkipWithError("read failed");
+    readSeconds += SecondsSince(readStart);
+    memoryRatio = static_cast<double>(StatusKb("VmRSS:") - rssBefore) * 1024.0 / static_cast<double>(shape.size);
+  }
+  state.SetLabel(shape.name);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * shape.size));
+  state.counters["lines"] = document.lineCount;
+  state.counters["of_plain_read"] = readSeconds > 0 ? plainSeconds / readSeconds : 0;
+  // Resident memory the loaded document added.
+  state.counters["rss_per_file_byte"] = memoryRatio;
+  EmptyDocumentAndHeap();
+}
+BENCHMARK(BM_ReadShape)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

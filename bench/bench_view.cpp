@@ -1,8 +1,10 @@
 // The text view through its real window procedure on the headless backend:
 // painting a 60-row screen and paging down near the top and near the end of
 // a one-million-line document, and typing one character with its repaint into
-// an 80-column line and into a 10 MB line. Each pair is reported side by side:
-// the cost must not grow with the size of the document or of the line.
+// an 80-column line and into a 10 MB line, and a table of every editing key
+// (typing, overwrite, BackSpace, Delete, Enter, paste, cut, undo) on lines of
+// 80 columns, 10 MB and 100 MB. Each group is reported side by side: the cost
+// must not grow with the size of the document or of the line.
 // With long lines wrapped at the window's edge, beside the same work unwrapped:
 // opening a 100 MB file of paragraphs and jumping to its end, and typing in the
 // middle of a 1 MB paragraph.
@@ -10,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -214,6 +217,91 @@ void BM_CaretRightAndBack(benchmark::State& state) {
   state.counters["line bytes"] = static_cast<double>(document.firstLine->byteLength);
 }
 BENCHMARK(BM_CaretRightAndBack)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+
+// ---- Every editing key on a long line ---------------------------------------
+
+enum EditKey { kType, kOverwrite, kBackSpace, kDelete, kEnter, kPaste, kCut, kUndo, kKeyCount };
+const char* const kKeyNames[] = {"type", "overwrite", "BackSpace", "Delete", "Enter", "paste", "cut", "undo"};
+
+void PutClipboardText(const char* text) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, std::strlen(text) + 1);
+  std::memcpy(GlobalLock(block), text, std::strlen(text));
+  GlobalUnlock(block);
+  OpenClipboard(nullptr);
+  EmptyClipboard();
+  SetClipboardData(CF_TEXT, block);
+  CloseClipboard();
+}
+
+void Press(HWND view, EditKey key) {
+  switch (key) {
+    case kType:
+    case kOverwrite: SendMessageA(view, WM_CHAR, 'x', 1); break;
+    case kBackSpace: SendMessageA(view, WM_CHAR, 8, 1); break;
+    case kDelete: SendMessageA(view, WM_COMMAND, IDM_EDIT_DELETE, 0); break;
+    case kEnter: SendMessageA(view, WM_CHAR, 13, 1); break;
+    case kPaste: SendMessageA(view, WM_COMMAND, IDM_EDIT_PASTE, 0); break;
+    case kCut: SendMessageA(view, WM_COMMAND, IDM_EDIT_CUT, 0); break;
+    case kUndo: SendMessageA(view, WM_COMMAND, IDM_EDIT_UNDO, 0); break;
+    default: break;
+  }
+}
+
+// What the key needs before it, unmeasured: a selection to cut, an edit to undo.
+void Prepare(HWND view, EditKey key) {
+  if (key == kCut) {
+    viewState.anchorCol = viewState.caretCol + 1;
+    viewState.anchorLineNo = viewState.caretLineNo;
+  }
+  if (key == kUndo) SendMessageA(view, WM_CHAR, 'x', 1);
+}
+
+// Arg 0: the key; arg 1: the line's size, 0 for 80 columns, else megabytes.
+// The caret stands at column 40, so that nearly the whole line follows it.
+void BM_EditKey(benchmark::State& state) {
+  HWND view = TheView();
+  const auto key = static_cast<EditKey>(state.range(0));
+  const size_t bytes = static_cast<size_t>(state.range(1)) * 1024 * 1024;
+  state.SetLabel(kKeyNames[key]);
+  std::mt19937 rng(11);
+  std::string text = MakeLine(rng);
+  while (text.size() < bytes) text += MakeLine(rng);
+  BuildLines(1, &text);
+  SendMessageA(view, VM_RESETVIEW, 0, 0);
+  FitTextArea(view);
+  SendMessageA(view, VM_GOTOLINE, 41, 1);
+  Repaint(view);
+  PutClipboardText("ab");
+  viewState.overwrite = key == kOverwrite;
+  // The first key on a line fresh from the file gives its block room to grow
+  // and measures the line once; the rounds time the keys after it.
+  SendMessageA(view, WM_CHAR, 'x', 1);
+  SendMessageA(view, WM_COMMAND, IDM_EDIT_UNDO, 0);
+  SendMessageA(view, VM_GOTOLINE, 41, 1);
+  for (auto _ : state) {
+    state.PauseTiming();
+    Prepare(view, key);
+    ClearDrawing(view);
+    state.ResumeTiming();
+    Press(view, key);
+    state.PauseTiming();
+    // Back to the same line and caret for the next round.
+    if (key == kUndo) {
+      SendMessageA(view, WM_COMMAND, IDM_EDIT_REDO, 0);
+    }
+    SendMessageA(view, WM_COMMAND, IDM_EDIT_UNDO, 0);
+    SendMessageA(view, VM_GOTOLINE, 41, 1);
+    state.ResumeTiming();
+  }
+  viewState.overwrite = false;
+  state.counters["line bytes"] = static_cast<double>(document.firstLine->byteLength);
+  ClearUndoLog();
+}
+BENCHMARK(BM_EditKey)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, kKeyCount - 1, 1), {0, 10, 100}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(20);
 
 // A paragraph of prose as the literature libraries keep it: kana, kanji,
 // punctuation and brackets, about `bytes` long, without a line end.

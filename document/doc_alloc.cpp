@@ -1,5 +1,7 @@
 #include "document/doc_alloc.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 
 namespace {
@@ -33,3 +35,5 @@ void* DocRealloc(void* block, size_t size) {
 }
 
 void DocFree(void* block) { std::free(block); }
+
+size_t DocBlockSize(void* block) { return block == nullptr ? 0 : malloc_usable_size(block); }

@@ -8,6 +8,8 @@
 void* DocAlloc(size_t size);
 void* DocRealloc(void* block, size_t size);
 void DocFree(void* block);
+// Bytes the block can hold, at least the size it was asked for.
+size_t DocBlockSize(void* block);
 
 // Test hook: the next `skip` allocations succeed, the `count` after them fail.
 // FailAllocations(0, 0) turns it off.

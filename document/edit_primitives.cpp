@@ -4,7 +4,10 @@
 
 #include "document/doc_alloc.h"
 #include "document/fast_char_count.h"
+#include "document/line_texts.h"
 #include "document/sjis_text.h"
+#include "document/sjis_walk.h"
+#include "document/splice_width.h"
 #include "document/undo_log.h"
 
 namespace {
@@ -26,6 +29,128 @@ void SetText(LineNode* line, char* text, uint32_t length, int charCount) {
 }
 
 bool UsableLine(const LineNode* line) { return line != nullptr && line->text != nullptr; }
+
+// Makes the line's block hold length bytes and a NUL, its text kept. A block
+// that must grow gets room to spare, so that typing on a long line moves only
+// the bytes after the caret instead of copying the line on every key.
+bool Reserve(LineNode* line, uint64_t length) {
+  if (length > kMaxLineBytes) return false;
+  const bool stored = IsStoredText(line->text);
+  // A text read from the file has room for its own bytes and no more.
+  if (stored ? length <= line->byteLength : length + 1 <= DocBlockSize(line->text)) return true;
+  uint64_t room = length + 1 + length / 8 + 32;
+  if (room > kMaxLineBytes + 1) room = kMaxLineBytes + 1;
+  if (stored) {
+    char* own = static_cast<char*>(DocAlloc(static_cast<size_t>(room)));
+    if (own == nullptr) return false;
+    std::memcpy(own, line->text, line->byteLength + 1);
+    line->text = own;
+    return true;
+  }
+  char* grown = static_cast<char*>(DocRealloc(line->text, static_cast<size_t>(room)));
+  if (grown == nullptr) return false;
+  line->text = grown;
+  return true;
+}
+
+int64_t CountIn(const char* text, uint32_t from, uint32_t to) {
+  return static_cast<int64_t>(CountCharStarts(text + from, to - from));
+}
+
+// A long line is edited in its own block, moving only the bytes after the
+// edit; a short one gets a new block, which costs little and leaves the old
+// text whole until the new one is complete.
+constexpr uint32_t kInPlaceBytes = 4096;
+
+// Puts len bytes where [start, end) was, in the line's own block.
+int SpliceInPlace(LineNode* line, uint32_t start, uint32_t end, const char* bytes, uint32_t len, int lineNo,
+                  int group) {
+  const uint32_t removed = end - start;
+  const uint32_t oldLength = line->byteLength;
+  const uint64_t length = static_cast<uint64_t>(oldLength) - removed + len;
+  // The bytes may come from the line's own text, which the move below shifts.
+  const bool own = len != 0 && bytes >= line->text && bytes <= line->text + oldLength;
+  const char* from = bytes;
+  if (own) {
+    char* copy = static_cast<char*>(DocAlloc(len));
+    if (copy == nullptr) return 0;
+    std::memcpy(copy, bytes, len);
+    from = copy;
+  }
+  if (!Reserve(line, length)) {
+    if (own) DocFree(const_cast<char*>(from));
+    return 0;
+  }
+  // The record copies the bytes before they are overwritten; it failing drops
+  // the history and the edit still goes ahead, as for every primitive.
+  if (removed != 0) RecordTextDeleted(group, lineNo, start, line->text + start, removed);
+  char* text = line->text;
+  // Only the bytes around the seam can read differently afterwards.
+  const ParseWindow before = WindowAround(text, oldLength, start, end);
+  const int64_t oldPart = CountIn(text, before.start, before.end);
+  const WidthBefore width = WidthBeforeSplice(line, before);
+  std::memmove(text + start + len, text + end, oldLength - end + 1);
+  if (len != 0) std::memcpy(text + start, from, len);
+  if (own) DocFree(const_cast<char*>(from));
+  const ParseWindow window = {before.start, before.end - removed + len};
+  SetText(line, text, static_cast<uint32_t>(length),
+          static_cast<int>(line->charCount - oldPart + CountIn(text, window.start, window.end)));
+  // With nothing put in, the characters outside the window are the old ones
+  // and at its end the columns can only have moved left: only a tab inside
+  // it, freed from a pair that a cut split, can make the line wider. A width
+  // carried from the last edit is carried on.
+  if (len != 0 || width.known || std::memchr(text + window.start, '\t', window.end - window.start) != nullptr) {
+    WidenAfterSplice(line, width, window);
+  }
+  if (len != 0) RecordTextInserted(group, lineNo, start, start + len);
+  return 1;
+}
+
+// Splits a long line without copying the longer part: it keeps the block.
+int SplitInPlace(LineNode* line, uint32_t atByte, int lineNo, int group) {
+  LineNode* tail = AllocLine();
+  if (tail == nullptr) return 0;
+  const uint32_t tailLength = line->byteLength - atByte;
+  const bool headKeepsBlock = atByte >= tailLength;
+  char* part = NewTextBlock(headKeepsBlock ? tailLength : atByte);
+  if (part == nullptr) {
+    FreeLine(tail);
+    return 0;
+  }
+  char* text = line->text;
+  const ParseWindow seam = WindowAround(text, line->byteLength, atByte, atByte);
+  int headCount = 0;
+  int tailCount = 0;
+  CountsAfterSplit(text, line->byteLength, line->charCount, atByte, seam, &headCount, &tailCount);
+  if (headKeepsBlock) {
+    std::memcpy(part, text + atByte, tailLength + 1);
+    text[atByte] = '\0';
+    SetText(tail, part, tailLength, tailCount);
+    SetText(line, text, atByte, headCount);
+  } else {
+    std::memcpy(part, text, atByte);
+    part[atByte] = '\0';
+    std::memmove(text, text + atByte, tailLength + 1);
+    SetText(tail, text, tailLength, tailCount);
+    SetText(line, part, atByte, headCount);
+  }
+
+  tail->prev = line;
+  tail->next = line->next;
+  if (line->next != nullptr) {
+    line->next->prev = tail;
+  } else {
+    document.lastLine = tail;
+  }
+  line->next = tail;
+
+  // As in SplitAtByte: only a tab the seam freed from a pair can widen the tail.
+  if (seam.start != atByte && std::memchr(tail->text, '\t', seam.end - atByte) != nullptr) {
+    WidenWidestLine(tail);
+  }
+  RecordLineSplit(group, lineNo, atByte);
+  return 1;
+}
 
 }  // namespace
 
@@ -75,6 +200,7 @@ int DeleteLine(LineNode* line, int lineNo, int group) {
 
 int DeleteBytes(LineNode* line, uint32_t startByte, uint32_t endByte, int lineNo, int group) {
   if (!UsableLine(line) || endByte > line->byteLength || startByte >= endByte) return 0;
+  if (line->byteLength >= kInPlaceBytes) return SpliceInPlace(line, startByte, endByte, nullptr, 0, lineNo, group);
   const uint32_t removed = endByte - startByte;
   const uint32_t length = line->byteLength - removed;
   char* text = NewTextBlock(length);
@@ -89,7 +215,7 @@ int DeleteBytes(LineNode* line, uint32_t startByte, uint32_t endByte, int lineNo
   // that a cut split, can make the line wider.
   if (std::memchr(text + window.start, '\t', window.end - window.start) != nullptr) WidenWidestLine(line);
   RecordTextDeleted(group, lineNo, startByte, old + startByte, removed);
-  DocFree(old);
+  FreeLineText(old);
   return 1;
 }
 
@@ -102,6 +228,7 @@ int DeleteChars(LineNode* line, int startCol, int endCol, int lineNo, int group)
 
 int InsertBytes(LineNode* line, uint32_t atByte, const char* bytes, uint32_t len, int lineNo, int group) {
   if (!UsableLine(line) || atByte > line->byteLength || bytes == nullptr || len == 0) return 0;
+  if (line->byteLength >= kInPlaceBytes) return SpliceInPlace(line, atByte, atByte, bytes, len, lineNo, group);
   const uint64_t length = static_cast<uint64_t>(line->byteLength) + len;
   char* text = NewTextBlock(length);
   if (text == nullptr) return 0;
@@ -113,7 +240,7 @@ int InsertBytes(LineNode* line, uint32_t atByte, const char* bytes, uint32_t len
   SetText(line, text, static_cast<uint32_t>(length), CountAfterSplice(old, line->charCount, text, window, len, 0));
   WidenWidestLine(line);
   RecordTextInserted(group, lineNo, atByte, atByte + len);
-  DocFree(old);
+  FreeLineText(old);
   return 1;
 }
 
@@ -145,12 +272,13 @@ int JoinWithNext(LineNode* line, int lineNo, int group) {
   WidenWidestLine(line);
   RecordLinesJoined(group, lineNo, headLength);
   FreeLine(next);
-  DocFree(old);
+  FreeLineText(old);
   return 1;
 }
 
 int SplitAtByte(LineNode* line, uint32_t atByte, int lineNo, int group) {
   if (!UsableLine(line) || atByte > line->byteLength) return 0;
+  if (line->byteLength >= kInPlaceBytes) return SplitInPlace(line, atByte, lineNo, group);
   LineNode* tail = AllocLine();
   if (tail == nullptr) return 0;
   const uint32_t tailLength = line->byteLength - atByte;
@@ -192,7 +320,7 @@ int SplitAtByte(LineNode* line, uint32_t atByte, int lineNo, int group) {
     WidenWidestLine(tail);
   }
   RecordLineSplit(group, lineNo, atByte);
-  DocFree(old);
+  FreeLineText(old);
   return 1;
 }
 
@@ -253,6 +381,22 @@ LineNode* DeleteRange(LineNode* startLine, int startCol, int startLineNo, int en
 
 int OverwriteChars(LineNode* line, int col, const char* bytes, uint32_t len, int lineNo, int group) {
   if (!UsableLine(line) || col < 0 || col > line->charCount || bytes == nullptr || len == 0) return 0;
+  if (line->byteLength >= kInPlaceBytes) {
+    // One splice: whole characters from col until as many bytes as written
+    // are gone, the bytes, then spaces for any shortfall.
+    const uint32_t start = CharsToBytes(line->text, col);
+    uint32_t end = start;
+    for (int c = col; end - start < len && c < line->charCount; ++c) end += IsDoubleByteAt(line->text + end) ? 2 : 1;
+    const uint32_t pad = end - start > len ? end - start - len : 0;
+    if (pad == 0) return SpliceInPlace(line, start, end, bytes, len, lineNo, group);
+    char* written = static_cast<char*>(DocAlloc(static_cast<size_t>(len) + pad));
+    if (written == nullptr) return 0;
+    std::memcpy(written, bytes, len);
+    std::memset(written + len, ' ', pad);
+    const int done = SpliceInPlace(line, start, end, written, len + pad, lineNo, group);
+    DocFree(written);
+    return done;
+  }
   const uint32_t lengthBefore = line->byteLength;
   while (lengthBefore - line->byteLength < len && col < line->charCount) {
     if (!DeleteChars(line, col, col + 1, lineNo, group)) return 0;
@@ -261,4 +405,22 @@ int OverwriteChars(LineNode* line, int col, const char* bytes, uint32_t len, int
     if (!InsertChars(line, col, " ", 1, lineNo, group)) return 0;
   }
   return InsertChars(line, col, bytes, len, lineNo, group);
+}
+
+char* NewLineTextBlock(uint64_t length) { return NewTextBlock(length); }
+
+int SwapLineText(LineNode* line, char* text, uint32_t length, int charCount, uint32_t start, uint32_t oldEnd,
+                 uint32_t newEnd, int lineNo, int group) {
+  if (!UsableLine(line) || text == nullptr || start > oldEnd || oldEnd > line->byteLength || start > newEnd ||
+      newEnd > length) {
+    return 0;
+  }
+  char* old = line->text;
+  SetText(line, text, length, charCount);
+  WidenWidestLine(line);
+  // The same two records a deletion and an insertion at start leave.
+  if (oldEnd != start) RecordTextDeleted(group, lineNo, start, old + start, oldEnd - start);
+  if (newEnd != start) RecordTextInserted(group, lineNo, start, newEnd);
+  FreeLineText(old);
+  return 1;
 }

@@ -21,3 +21,11 @@ int SplitAtChar(LineNode* line, int col, int lineNo, int group);
 LineNode* DeleteRange(LineNode* startLine, int startCol, int startLineNo, int endCol, int endLineNo,
                       int lineNo, int group);
 int OverwriteChars(LineNode* line, int col, const char* bytes, uint32_t len, int lineNo, int group);
+// Gives the line the text block `text` (length bytes and a NUL, taken from
+// DocAlloc; the line owns it afterwards) that differs from the old text only
+// in bytes [start, oldEnd), which became [start, newEnd), and holds charCount
+// characters (the caller knows it from what it replaced). Records both spans.
+int SwapLineText(LineNode* line, char* text, uint32_t length, int charCount, uint32_t start, uint32_t oldEnd,
+                 uint32_t newEnd, int lineNo, int group);
+// A block for a line text of length bytes and its NUL, or null.
+char* NewLineTextBlock(uint64_t length);

@@ -6,6 +6,7 @@
 #include "document/doc_alloc.h"
 #include "document/fast_tab_width.h"
 #include "document/line_pool.h"
+#include "document/line_texts.h"
 #include "view/view_state.h"
 
 Document document = {};
@@ -21,7 +22,7 @@ LineNode* AllocLine() {
 
 int FreeLine(LineNode* line) {
   if (line == nullptr) return 0;
-  DocFree(line->text);
+  FreeLineText(line->text);
   ReturnLineNode(line);
   --document.lineCount;
   ++documentChanges;
@@ -41,6 +42,7 @@ void FreeAllLines() {
   viewState.topLine = nullptr;
   viewState.caretLine = nullptr;
   ReleaseIdleLinePool();
+  ReleaseLineTexts();
 }
 
 LineNode* NewEmptyLine() {

@@ -1,7 +1,9 @@
 #include "document/line_pool.h"
 
-#include <cstring>
+#include <sys/mman.h>
+
 #include <cstdlib>
+#include <cstring>
 
 #include "document/doc_alloc.h"
 #include "document/line_list.h"
@@ -33,17 +35,50 @@ void ReleaseIdleLinePool() {}
 
 namespace {
 
-constexpr int kNodesPerSlab = 2048;
+// The first slabs are small, for the usual small document; the rest are two
+// megabytes in large pages where the system has them, so that reading
+// millions of lines takes a page fault per 65,000 records, not per 128.
+constexpr int kSmallSlabs = 8;
+constexpr size_t kSmallSlabBytes = 64 * 1024;
+constexpr size_t kLargeSlabBytes = 2 * 1024 * 1024;
 
 struct Slab {
   Slab* older;
-  LineNode nodes[kNodesPerSlab];
+  size_t bytes;
+  bool mapped;
 };
+// The records start after the header, aligned as a record needs.
+constexpr size_t kHeaderBytes = (sizeof(Slab) + alignof(LineNode) - 1) / alignof(LineNode) * alignof(LineNode);
+
+LineNode* NodesOf(Slab* slab) {
+  return reinterpret_cast<LineNode*>(reinterpret_cast<char*>(slab) + kHeaderBytes);
+}
+size_t CapacityOf(const Slab* slab) { return (slab->bytes - kHeaderBytes) / sizeof(LineNode); }
 
 Slab* newestSlab = nullptr;
-int usedInNewest = kNodesPerSlab;  // nodes handed out of the newest slab so far
-LineNode* freeNodes = nullptr;     // returned records, chained through next
+int slabCount = 0;
+size_t usedInNewest = 0;        // nodes handed out of the newest slab so far
+LineNode* freeNodes = nullptr;  // returned records, chained through next
 long liveNodes = 0;
+
+Slab* NewSlab() {
+  if (slabCount >= kSmallSlabs) {
+    void* mapped = mmap(nullptr, kLargeSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped != MAP_FAILED) {
+#ifdef MADV_HUGEPAGE
+      madvise(mapped, kLargeSlabBytes, MADV_HUGEPAGE);
+#endif
+      Slab* slab = static_cast<Slab*>(mapped);
+      *slab = {nullptr, kLargeSlabBytes, true};
+      return slab;
+    }
+  }
+  void* block = std::malloc(kSmallSlabBytes);
+  if (block == nullptr) return nullptr;
+  Slab* slab = static_cast<Slab*>(block);
+  *slab = {nullptr, kSmallSlabBytes, false};
+  return slab;
+}
 
 }  // namespace
 
@@ -54,15 +89,15 @@ LineNode* TakeLineNode() {
     node = freeNodes;
     freeNodes = node->next;
   } else {
-    if (usedInNewest == kNodesPerSlab) {
-      void* block = std::malloc(sizeof(Slab));
-      if (block == nullptr) return nullptr;
-      Slab* slab = static_cast<Slab*>(block);
+    if (newestSlab == nullptr || usedInNewest == CapacityOf(newestSlab)) {
+      Slab* slab = NewSlab();
+      if (slab == nullptr) return nullptr;
       slab->older = newestSlab;
       newestSlab = slab;
+      ++slabCount;
       usedInNewest = 0;
     }
-    node = &newestSlab->nodes[usedInNewest++];
+    node = &NodesOf(newestSlab)[usedInNewest++];
   }
   std::memset(node, 0, sizeof(LineNode));
   ++liveNodes;
@@ -81,10 +116,15 @@ void ReleaseIdleLinePool() {
   if (liveNodes != 0) return;
   while (newestSlab != nullptr) {
     Slab* older = newestSlab->older;
-    std::free(newestSlab);
+    if (newestSlab->mapped) {
+      munmap(newestSlab, newestSlab->bytes);
+    } else {
+      std::free(newestSlab);
+    }
     newestSlab = older;
   }
-  usedInNewest = kNodesPerSlab;
+  slabCount = 0;
+  usedInNewest = 0;
   freeNodes = nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "document/doc_alloc.h"
+#include "document/line_texts.h"
 #include "document/fast_tab_width.h"
 #include "files/fast_block_scan.h"
 #include "files/fast_line_tally.h"
@@ -35,6 +36,26 @@ void LinkAfterLast(LineNode* line) {
   line->prev = document.lastLine;
   document.lastLine->next = line;
   document.lastLine = line;
+}
+
+// A new last line (the first with no current line) whose text is carved from
+// the store of line texts; null when memory ran out.
+LineNode* StoredLineAfter(LineNode* current, const char* bytes, uint32_t len) {
+  LineNode* added = AllocLine();
+  if (added == nullptr) return nullptr;
+  added->text = StoreLineText(bytes, len);
+  if (added->text == nullptr) {
+    FreeLine(added);
+    return nullptr;
+  }
+  added->byteLength = len;
+  if (current == nullptr) {
+    document.firstLine = added;
+    document.lastLine = added;
+  } else {
+    LinkAfterLast(added);
+  }
+  return added;
 }
 
 // Builds the document from the open stream; 1 on success.
@@ -62,7 +83,7 @@ int ReadLines(FILE* stream) {
       length = pending.Size();
     }
     if (length > lineLimit) return false;
-    LineNode* line = AppendToLine(current, 0, bytes, static_cast<uint32_t>(length));
+    LineNode* line = StoredLineAfter(current, bytes, static_cast<uint32_t>(length));
     if (line == nullptr) return false;
     current = line;
     continuing = false;
@@ -177,12 +198,17 @@ LineNode* AppendToLine(LineNode* line, int continuing, const char* bytes, uint32
   if (len == 0) return line;
   const uint64_t length = static_cast<uint64_t>(line->byteLength) + len;
   if (length > kMaxLineBytes) return nullptr;
-  char* grown = static_cast<char*>(DocRealloc(line->text, static_cast<size_t>(length) + 1));
+  // A text in the store has no room to grow: it moves to a block of its own.
+  const bool stored = IsStoredText(line->text);
+  char* grown = static_cast<char*>(stored ? DocAlloc(static_cast<size_t>(length) + 1)
+                                          : DocRealloc(line->text, static_cast<size_t>(length) + 1));
   if (grown == nullptr) return nullptr;
+  if (stored) std::memcpy(grown, line->text, line->byteLength);
   std::memcpy(grown + line->byteLength, bytes, len);
   grown[length] = '\0';
   line->text = grown;
   line->byteLength = static_cast<uint32_t>(length);
+  ++documentChanges;
   return line;
 }
 
@@ -209,6 +235,7 @@ int ReadTextFile(const char* path) {
   std::vector<char> streamBuffer(kStreamBuffer);
   std::setvbuf(stream, streamBuffer.data(), _IOFBF, streamBuffer.size());
   FreeAllLines();
+  ExpectLineTexts(static_cast<uint64_t>(info.st_size) + 1);
   int result = ReadLines(stream);
   std::fclose(stream);
   return result;

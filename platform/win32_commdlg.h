@@ -226,5 +226,8 @@ typedef FINDREPLACEA* LPFINDREPLACE;
 // example a null buffer or a zero buffer length). Before every notification the
 // dialog copies its texts into the record's buffers and sets FR_MATCHCASE and
 // FR_DOWN; it sends FR_DIALOGTERM when it closes (also on WM_CLOSE).
+// With FR_ENABLETEMPLATE the dialog is built from the numbered template
+// lpTemplateName of hInstance, which keeps the controls the dialog fills in
+// and reads; controls of the caller's own are left to the caller.
 HWND FindTextA(LPFINDREPLACEA record);
 HWND ReplaceTextA(LPFINDREPLACEA record);

@@ -12,6 +12,9 @@
 #define IDI_RUVO_SMALL 107
 #define IDD_JUMP 108
 #define IDD_OPTIONS_BEHAVIOUR 109
+// The find and replace dialogs: the platform's own, with the regular-expression box added
+#define IDD_FIND 111
+#define IDD_REPLACE 112
 
 // Commands. The menu help text of a command is the string with the command's id.
 #define IDM_FILE_NEW 40001
@@ -70,6 +73,19 @@
 #define IDC_AUTO_INDENT 1008
 #define IDC_AUTO_DELETE_SPACES 1009
 #define IDC_AUTO_IM_OPEN 1010
+// Find and replace dialogs (110, 111). The platform fills in and reads the
+// controls with its own ids; the templates keep them.
+#define IDC_FIND_WHAT 0x480
+#define IDC_REPLACE_WITH 0x481
+#define IDC_FIND_WHAT_LABEL 0x440
+#define IDC_REPLACE_WITH_LABEL 0x441
+#define IDC_MATCH_CASE 0x411
+#define IDC_DIRECTION 0x430
+#define IDC_UP 0x420
+#define IDC_DOWN 0x421
+#define IDC_REPLACE_ONE 0x400
+#define IDC_REPLACE_ALL 0x401
+#define IDC_REGEX 1100
 
 // Strings
 #define IDS_UNTITLED 1
@@ -131,6 +147,11 @@
 #define IDS_NOT_A_FILE 70
 #define IDS_SAVE_COPY_KEPT 71
 #define IDS_TOOLS_FILE_REFUSED 72
+// Regular-expression search: a bad pattern or replacement, a runaway match
+#define IDS_REGEX_BAD_PATTERN 100
+#define IDS_REGEX_BAD_GROUP 101
+#define IDS_REGEX_TOO_LONG 102
+#define IDS_REGEX_NO_MEMORY 103
 // Menu help of pop-up items: a string that is deliberately absent, so the text is empty
 #define IDS_POPUP_HELP 50000
 

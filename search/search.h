@@ -38,6 +38,14 @@ const char* GetReplaceText(int* replaceChars);
 // Replaces every occurrence from the caret on (inside the limit when one is
 // active) as one edit group; the number replaced. view may be null.
 int ReplaceEvery(HWND view);
+// True when the replacement ends in a lead byte of its own, which in a line
+// pairs with the byte after it and so changes how the rest of the line reads.
+bool ReplacementPairsWithWhatFollows();
+// The work of ReplaceEvery when the replacement does not pair with what
+// follows: one pass per line that builds its new text once. The caret and
+// anchor end after the last replacement (at the caret when there was none);
+// caretByte (may be null) gets the caret's byte offset when there was one.
+int ReplaceInLines(int group, uint32_t* caretByte);
 // Replaces every occurrence in the document, or in a multi-line selection, and
 // shows the count in a message box owned by owner.
 void ReplaceAll(HWND owner);

@@ -2,6 +2,7 @@
 // all on top of them.
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "app/shell.h"
@@ -10,6 +11,7 @@
 #include "files/document_state.h"
 #include "files/wait_cursor.h"
 #include "resources/resource.h"
+#include "search/regex_search.h"
 #include "search/search.h"
 #include "view/view.h"
 
@@ -27,11 +29,17 @@ void ShowPosition() {
 
 void SetDesiredColumn() { viewState.desiredColumn = DisplayWidth(viewState.caretLine->text, viewState.caretCol); }
 
-LRESULT FindCommand(HWND view, bool forward) {
+// atSelection: replace next, which takes an empty match at the caret.
+int Find(bool forward, bool atSelection) {
+  if (RegexSearchOn()) return forward ? RegexFindForward(atSelection) : RegexFindBackward();
+  return forward ? FindForward() : FindBackward();
+}
+
+LRESULT FindCommand(HWND view, bool forward, bool atSelection = false) {
   if (viewState.caretLine == nullptr) return 0;
   TextRange old;
   NormalizeRange(&old, viewState.caretCol, viewState.caretLineNo, viewState.anchorCol, viewState.anchorLineNo);
-  int n = forward ? FindForward() : FindBackward();
+  int n = Find(forward, atSelection);
   if (n > 0) {
     if (view != nullptr) SendMessageA(view, VM_SCROLLCARET, forward ? n : 0, forward ? 0 : n);
     SetDesiredColumn();
@@ -49,10 +57,11 @@ LRESULT FindCommand(HWND view, bool forward) {
   return n;
 }
 
-// The steps after the caret's line changed: scroll, repaint, mark and report.
-void AfterReplace(HWND view) {
+// The steps after the caret's line changed: scroll, repaint, mark and report
+// the caret at display column `column` before a character of code `code`.
+void AfterReplaceAt(HWND view, int column, unsigned short code) {
   if (view != nullptr) SendMessageA(view, VM_SCROLLCARET, 0, 0);
-  SetDesiredColumn();
+  viewState.desiredColumn = column;
   if (view != nullptr) {
     InvalidateRows(view, viewState.caretLineNo, viewState.caretLineNo);
     if (viewState.hScroll.nMax != document.widestLine) SendMessageA(view, VM_FITSCROLL, 0, 0);
@@ -61,11 +70,25 @@ void AfterReplace(HWND view) {
     modified = 1;
     UpdateCaption();
   }
-  ShowPosition();
+  ShowCaretPosition(column, viewState.caretLineNo, code);
   if (view != nullptr) RefreshCaret(view);
 }
 
+// CharCodeAt for the character at byte offset at, found without a walk.
+unsigned short CodeAtByte(const LineNode* line, uint32_t at) {
+  if (at >= line->byteLength) return 0;
+  const char* p = line->text + at;
+  unsigned short code = static_cast<unsigned char>(p[0]);
+  if (IsDoubleByteAt(p)) code |= static_cast<unsigned short>(static_cast<unsigned char>(p[1]) << 8);
+  return code;
+}
+
 }  // namespace
+
+void AfterReplace(HWND view) {
+  const LineNode* line = viewState.caretLine;
+  AfterReplaceAt(view, DisplayWidth(line->text, viewState.caretCol), CharCodeAt(line, viewState.caretCol));
+}
 
 LRESULT FindNextCommand(HWND view) { return FindCommand(view, true); }
 
@@ -76,20 +99,31 @@ LRESULT ReplaceNextCommand(HWND view) {
   if (viewState.anchorLineNo == viewState.caretLineNo && viewState.caretCol > viewState.anchorCol) {
     std::swap(viewState.caretCol, viewState.anchorCol);
   }
-  LRESULT n = FindNextCommand(view);
+  bool regex = RegexSearchOn();
+  if (regex && !RegexReady(mainWindow, true)) return 0;
+  LRESULT n = regex ? FindCommand(view, true, true) : FindNextCommand(view);
   if (n <= 0) return n;
+  std::string expanded;
+  if (regex && !RegexReplacementOfFound(&expanded)) return 0;
   int group = replaceAllGroup != 0 ? replaceAllGroup : NextEditGroup();
   LineNode* line = viewState.caretLine;
-  if (!DeleteChars(line, viewState.anchorCol, viewState.caretCol, viewState.caretLineNo, group)) {
+  // An empty match has nothing to delete.
+  if (viewState.anchorCol != viewState.caretCol &&
+      !DeleteChars(line, viewState.anchorCol, viewState.caretCol, viewState.caretLineNo, group)) {
     // Nothing changed: the match stays selected and nothing was replaced.
     return 0;
   }
   viewState.caretCol = viewState.anchorCol;
   int rn = 0;
-  const char* r = GetReplaceText(&rn);
+  const char* r = regex ? nullptr : GetReplaceText(&rn);
+  if (regex && !expanded.empty()) {
+    r = expanded.c_str();
+    rn = CountChars(r, static_cast<uint32_t>(expanded.size()));
+  }
   bool inserted = true;
   if (r != nullptr) {
-    uint32_t length = static_cast<uint32_t>(strnlen(r, SEARCH_TEXT_SIZE - 1));
+    uint32_t length = regex ? static_cast<uint32_t>(expanded.size())
+                            : static_cast<uint32_t>(strnlen(r, SEARCH_TEXT_SIZE - 1));
     inserted = InsertChars(line, viewState.caretCol, r, length, viewState.caretLineNo, group) != 0;
     if (inserted) {
       viewState.caretCol += rn;
@@ -110,12 +144,35 @@ int ReplaceEvery(HWND view) {
   WaitCursor busy;
   int count = 0;
   replaceAllGroup = NextEditGroup();
-  while (ReplaceNextCommand(view) > 0) ++count;
+  if (ReplacementPairsWithWhatFollows()) {
+    // Each replacement changes how the text after it reads: one at a time.
+    while (ReplaceNextCommand(view) > 0) ++count;
+  } else if (!readOnly) {
+    if (viewState.anchorLineNo == viewState.caretLineNo && viewState.caretCol > viewState.anchorCol) {
+      std::swap(viewState.caretCol, viewState.anchorCol);
+    }
+    TextRange old;
+    NormalizeRange(&old, viewState.caretCol, viewState.caretLineNo, viewState.anchorCol, viewState.anchorLineNo);
+    const int firstLineNo = viewState.caretLineNo;
+    uint32_t caretByte = 0;
+    count = ReplaceInLines(replaceAllGroup, &caretByte);
+    if (count > 0) {
+      if (view != nullptr) InvalidateRows(view, firstLineNo, viewState.caretLineNo);
+      const LineNode* line = viewState.caretLine;
+      AfterReplaceAt(view, DisplayWidth(line->text, viewState.caretCol), CodeAtByte(line, caretByte));
+    } else if (view != nullptr) {
+      InvalidateRows(view, old.startLineNo, old.endLineNo);
+      UpdateWindow(view);
+      RefreshCaret(view);
+    }
+  }
   replaceAllGroup = 0;
   return count;
 }
 
 void ReplaceAll(HWND owner) {
+  // A bad pattern is told before anything moves.
+  if (RegexSearchOn() && searchState.findWhat[0] != '\0' && !RegexReady(owner, true)) return;
   TextRange range;
   NormalizeRange(&range, viewState.caretCol, viewState.caretLineNo, viewState.anchorCol, viewState.anchorLineNo);
   HWND view = viewWindow;
@@ -146,8 +203,9 @@ void ReplaceAll(HWND owner) {
     SetDesiredColumn();
     ShowPosition();
   }
-  int count = ReplaceEvery(view);
+  int count = RegexSearchOn() ? RegexReplaceEvery(view) : ReplaceEvery(view);
   searchState.limitActive = 0;
+  if (count < 0) return;
   char format[64] = "";
   LoadStringA(appInstance, IDS_REPLACED_COUNT, format, sizeof format);
   char text[324];

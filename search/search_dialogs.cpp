@@ -5,7 +5,9 @@
 #include "app/shell.h"
 #include "document/document.h"
 #include "resources/resource.h"
+#include "search/regex_search.h"
 #include "search/search.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -13,14 +15,18 @@ HWND OpenDialog(HWND owner, bool replace) {
   findReplace = FINDREPLACE{};
   findReplace.lStructSize = sizeof(FINDREPLACE);
   findReplace.hwndOwner = owner;
-  findReplace.hInstance = nullptr;
-  findReplace.Flags = replace ? FR_HIDEWHOLEWORD : FR_DOWN | FR_HIDEWHOLEWORD;
+  // Our own templates: the platform's dialogs with the regular-expression box.
+  findReplace.hInstance = appInstance;
+  findReplace.lpTemplateName = MAKEINTRESOURCEA(replace ? IDD_REPLACE : IDD_FIND);
+  findReplace.Flags = (replace ? FR_HIDEWHOLEWORD : FR_DOWN | FR_HIDEWHOLEWORD) | FR_ENABLETEMPLATE;
   findReplace.lpstrFindWhat = searchState.findWhat;
   findReplace.lpstrReplaceWith = replace ? searchState.replaceWith : nullptr;
   findReplace.wFindWhatLen = SEARCH_TEXT_SIZE;
   findReplace.wReplaceWithLen = replace ? SEARCH_TEXT_SIZE : 0;
   searchState.flags = findReplace.Flags;
-  return replace ? ReplaceTextA(&findReplace) : FindTextA(&findReplace);
+  HWND dialog = replace ? ReplaceTextA(&findReplace) : FindTextA(&findReplace);
+  if (dialog != nullptr) CheckDlgButton(dialog, IDC_REGEX, settings.regexSearch ? BST_CHECKED : BST_UNCHECKED);
+  return dialog;
 }
 
 LRESULT ToView(UINT command) { return SendMessageA(viewWindow, WM_COMMAND, command, 0); }
@@ -52,7 +58,14 @@ LRESULT OnFindReplaceNotify(HWND owner, FINDREPLACE* record) {
   if (record != &findReplace || searchState.dialog == nullptr) return 0;
   DWORD flags = record->Flags;
   searchState.flags = flags;
+  // The box's state is the option's, for this run and the next.
+  settings.regexSearch = IsDlgButtonChecked(searchState.dialog, IDC_REGEX) == BST_CHECKED ? 1 : 0;
   if (flags & FR_DIALOGTERM) searchState.dialog = nullptr;
+  // A bad pattern is told at once and nothing is searched; replace all keeps
+  // the dialog open for mending it.
+  bool regexBad = RegexSearchOn() && (flags & (FR_FINDNEXT | FR_REPLACE | FR_REPLACEALL)) &&
+                  searchState.findWhat[0] != '\0' && !RegexReady(owner, (flags & FR_FINDNEXT) == 0);
+  if (regexBad) return 0;
   if (flags & FR_FINDNEXT) {
     if (ToView((flags & FR_DOWN) ? IDM_SEARCH_FIND_NEXT : IDM_SEARCH_FIND_PREV) < 1) MessageBeep(MB_OK);
   }

@@ -2,7 +2,11 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -34,19 +38,60 @@ char* ScratchOf(uint32_t size) {
   return scratch.bytes;
 }
 
+#if defined(__SSE2__)
+// Sixteen candidates at a time: the places where the needle's first two bytes
+// stand, each then checked in full. Reads no byte at or past end.
+int64_t ScanPairs(const char* hay, uint32_t from, uint32_t end, const char* needle, uint32_t length) {
+  const uint32_t last = end - length;  // the last start the needle fits after
+  const __m128i first = _mm_set1_epi8(needle[0]);
+  const __m128i second = _mm_set1_epi8(needle[1]);
+  uint32_t i = from;
+  for (; end - i >= 17; i += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + i));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + i + 1));
+    unsigned mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, first), _mm_cmpeq_epi8(next, second))));
+    while (mask != 0) {
+      const uint32_t c = i + static_cast<uint32_t>(__builtin_ctz(mask));
+      if (c > last) return -1;
+      if (std::memcmp(hay + c + 2, needle + 2, length - 2) == 0) return c;
+      mask &= mask - 1;
+    }
+  }
+  for (; i <= last; ++i) {
+    if (hay[i] == needle[0] && hay[i + 1] == needle[1] && std::memcmp(hay + i + 2, needle + 2, length - 2) == 0) {
+      return i;
+    }
+  }
+  return -1;
+}
+#endif
+
 // First offset in [from, end - length] where needle's bytes occur, or -1.
 int64_t ScanBytes(const char* hay, uint32_t from, uint32_t end, const char* needle, uint32_t length) {
   if (end < from || end - from < length) return -1;
   const char* start = hay + from;
   size_t span = end - from;
-#ifdef __GLIBC__
-  const void* found = length == 1 ? std::memchr(start, needle[0], span) : memmem(start, span, needle, length);
-  return found == nullptr ? -1 : static_cast<const char*>(found) - hay;
+  if (length == 1) {
+    const void* found = std::memchr(start, needle[0], span);
+    return found == nullptr ? -1 : static_cast<const char*>(found) - hay;
+  }
+#if defined(__SSE2__)
+  return ScanPairs(hay, from, end, needle, length);
 #else
-  // Without memmem: the first byte found by memchr, the rest compared.
-  size_t at = std::string_view(start, span).find(std::string_view(needle, length));
-  return at == std::string_view::npos ? -1 : static_cast<int64_t>(from + at);
+  const void* found = memmem(start, span, needle, length);
+  return found == nullptr ? -1 : static_cast<const char*>(found) - hay;
 #endif
+}
+
+// Whether offset c (not below boundary, a character start) starts a character.
+// A byte after a non-lead byte always does, and lead bytes after one pair up
+// from the first: only the run of lead bytes just before c needs reading.
+// The byte at c is no NUL, so the last lead byte of the run pairs with it.
+inline bool StartsCharacter(const char* text, uint32_t boundary, uint32_t c) {
+  uint32_t j = c;
+  while (j > boundary && IsLead(static_cast<unsigned char>(text[j - 1]))) --j;
+  return ((c - j) & 1) == 0;
 }
 
 // The pattern stands at offset c of the line, which is a character boundary:
@@ -67,10 +112,11 @@ bool MatchesAt(const char* text, uint32_t byteLength, uint32_t c, const SearchPa
 }
 
 // Calls accept(offset) for every match in [from, limit) in order, until it
-// returns false. Returns false when no memory could be had for the filter.
+// returns false; with disjoint set, the next match starts after the last one
+// accepted ends. Returns false when no memory could be had for the filter.
 template <typename Accept>
 bool EachMatch(const char* text, uint32_t byteLength, uint32_t from, uint32_t limit, const SearchPattern& pattern,
-               Accept accept) {
+               bool disjoint, Accept accept) {
   if (limit > byteLength) limit = byteLength;
   if (from > limit || limit - from < pattern.length) return true;
   const char* hay = text;
@@ -86,13 +132,19 @@ bool EachMatch(const char* text, uint32_t byteLength, uint32_t from, uint32_t li
     int64_t found = ScanBytes(hay, at, limit, pattern.loose, pattern.length);
     if (found < 0) return true;
     uint32_t c = static_cast<uint32_t>(found);
-    while (boundary < c) boundary += CharBytes(text, byteLength, boundary);
-    if (boundary != c) {  // inside a double-byte character
-      at = boundary;
+    if (!StartsCharacter(text, boundary, c)) {  // the trail byte of a pair
+      boundary = at = c + 1;
       continue;
     }
-    if (MatchesAt(text, byteLength, c, pattern) && !accept(c)) return true;
-    at = c + 1;
+    boundary = c;
+    if (!MatchesAt(text, byteLength, c, pattern)) {
+      at = c + 1;
+      continue;
+    }
+    if (!accept(c)) return true;
+    at = disjoint ? c + pattern.length : c + 1;
+    // A match ends on a character start, so the walk may resume there.
+    if (disjoint) boundary = at;
   }
 }
 
@@ -133,7 +185,7 @@ bool PreparePattern(SearchPattern* pattern, const char* text, bool matchCase) {
 int64_t FindFirstMatch(const char* text, uint32_t byteLength, uint32_t from, uint32_t limit,
                        const SearchPattern& pattern) {
   int64_t result = kNoMatch;
-  bool ok = EachMatch(text, byteLength, from, limit, pattern, [&](uint32_t c) {
+  bool ok = EachMatch(text, byteLength, from, limit, pattern, false, [&](uint32_t c) {
     result = c;
     return false;
   });
@@ -142,9 +194,18 @@ int64_t FindFirstMatch(const char* text, uint32_t byteLength, uint32_t from, uin
 
 int64_t FindLastMatch(const char* text, uint32_t byteLength, uint32_t limit, const SearchPattern& pattern) {
   int64_t result = kNoMatch;
-  bool ok = EachMatch(text, byteLength, 0, limit, pattern, [&](uint32_t c) {
+  bool ok = EachMatch(text, byteLength, 0, limit, pattern, false, [&](uint32_t c) {
     result = c;
     return true;
   });
   return ok ? result : kNoMemory;
+}
+
+bool FindDisjointMatches(const char* text, uint32_t byteLength, uint32_t from, uint32_t limit,
+                         const SearchPattern& pattern, std::vector<uint32_t>* starts) {
+  starts->clear();
+  return EachMatch(text, byteLength, from, limit, pattern, true, [&](uint32_t c) {
+    starts->push_back(c);
+    return true;
+  });
 }

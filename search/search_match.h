@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct SearchPattern {
   const char* bytes;  // as typed
@@ -32,3 +33,7 @@ int64_t FindFirstMatch(const char* text, uint32_t byteLength, uint32_t from, uin
                        const SearchPattern& pattern);
 // The match that ends furthest right at or before limit.
 int64_t FindLastMatch(const char* text, uint32_t byteLength, uint32_t limit, const SearchPattern& pattern);
+// The starts of the matches in [from, limit) that a scan from from finds when
+// each resumes where the one before ended; false when no memory could be had.
+bool FindDisjointMatches(const char* text, uint32_t byteLength, uint32_t from, uint32_t limit,
+                         const SearchPattern& pattern, std::vector<uint32_t>* starts);

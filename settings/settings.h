@@ -25,6 +25,8 @@ struct Settings {
   int fullPathName;
   // Long lines are shown as several rows broken at the window's edge.
   int wrapLines;
+  // Find and replace take the pattern as a regular expression.
+  int regexSearch;
 };
 
 // The one instance, holding the defaults until LoadSettings runs.

@@ -19,4 +19,5 @@ Settings settings = {
     .autoImOpen = 0,
     .fullPathName = 0,
     .wrapLines = 0,
+    .regexSearch = 0,
 };

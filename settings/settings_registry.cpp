@@ -44,10 +44,11 @@ DwordValue BehaviourValues(int i) {
       {"auto im open", &settings.autoImOpen},
       {"full path name", &settings.fullPathName},
       {"wrap lines", &settings.wrapLines},
+      {"regular expression", &settings.regexSearch},
   };
   return values[i];
 }
-const int kBehaviourValueCount = 6;
+const int kBehaviourValueCount = 7;
 
 bool IsOnOffField(const int* field) {
   return field != &settings.tabCount && field != reinterpret_cast<int*>(&settings.markColor);

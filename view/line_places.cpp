@@ -102,9 +102,9 @@ void ForgetLinePlaces() {
 }
 
 void KeepPlacesBefore(const LineNode* line, uint64_t changesBefore, uint32_t oldLength, uint32_t at) {
-  if (!Walkable(line) || line->byteLength < oldLength || at > oldLength) return;
-  // An insertion replaces the line's text once; anything more and the old
-  // places may belong to text that is gone.
+  if (!Walkable(line) || at > oldLength || at > line->byteLength) return;
+  // An insertion or a deletion changes the line's text once; anything more
+  // and the old places may belong to text that is gone.
   if (documentChanges != changesBefore + 1) return;
   const int tab = CurrentTabWidth();
   for (LineEntry& e : entries) {
@@ -115,10 +115,12 @@ void KeepPlacesBefore(const LineNode* line, uint64_t changesBefore, uint32_t old
       const ColumnPlace& p = e.place[s];
       if (p.byte > at || (p.byte == at && leadBefore)) e.known[s] = false;
     }
-    // The bytes before `at` hold no NUL (places lie before the first one).
-    const uint32_t inserted = line->byteLength - oldLength;
+    // The bytes before `at` hold no NUL (places lie before the first one),
+    // and a deletion can bring none in.
+    const bool grew = line->byteLength >= oldLength;
+    const uint32_t inserted = grew ? line->byteLength - oldLength : 0;
     uint32_t usable = line->byteLength;
-    if (e.usable != oldLength || std::memchr(line->text + at, '\0', inserted) != nullptr)
+    if (e.usable != oldLength || (grew && std::memchr(line->text + at, '\0', inserted) != nullptr))
       usable = at + static_cast<uint32_t>(strnlen(line->text + at, line->byteLength - at));
     Key(e, line, tab, usable);
     return;

@@ -20,7 +20,7 @@ ColumnPlace PlaceAtColumn(const LineNode* line, int64_t column);
 // Drops every remembered place, as for a new document.
 void ForgetLinePlaces();
 
-// After bytes were inserted at byte `at` of the line, which was oldLength bytes
-// long when the change count was changesBefore, the places up to `at` still
-// hold and are kept, provided the insertion was the only change since.
+// After bytes were inserted or deleted at byte `at` of the line, which was
+// oldLength bytes long when the change count was changesBefore, the places up
+// to `at` still hold and are kept, provided that edit was the only change since.
 void KeepPlacesBefore(const LineNode* line, uint64_t changesBefore, uint32_t oldLength, uint32_t at);

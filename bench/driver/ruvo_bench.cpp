@@ -5,6 +5,15 @@
 //       open INPUT, replace all of PATTERN by REPLACEMENT, save as OUTPUT
 //   ruvo-bench find INPUT PATTERN [--match-case]
 //       open INPUT and find PATTERN forward from the start
+//   ruvo-bench open INPUT
+//       open INPUT and print its number of lines and the process's peak
+//       memory, in MiB and per byte of the file
+//   ruvo-bench make SHAPE MEGABYTES OUTPUT
+//       write a generated Shift-JIS file of about MEGABYTES MB: SHAPE is
+//       lines (80 columns, CR LF), cr (the same with CR only), line (all of it
+//       one line), double (only double-byte characters), lone (every line
+//       ending in a lone lead byte), every (XQ on every line), empty (empty
+//       lines); XQ stands on every tenth line otherwise
 //
 // PATTERN and REPLACEMENT are Shift-JIS bytes; \xHH in them stands for one
 // byte, so that Japanese text can be given from any terminal. The count
@@ -13,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "app/shell.h"
@@ -54,8 +64,84 @@ bool SetText(char* buffer, const std::string& text) {
 int Usage() {
   std::fprintf(stderr,
                "usage: ruvo-bench replace INPUT OUTPUT PATTERN REPLACEMENT [--match-case]\n"
-               "       ruvo-bench find INPUT PATTERN [--match-case]\n");
+               "       ruvo-bench find INPUT PATTERN [--match-case]\n"
+               "       ruvo-bench open INPUT\n"
+               "       ruvo-bench make SHAPE MEGABYTES OUTPUT\n");
   return 2;
+}
+
+// One 80-column line of ASCII words, kana and kanji.
+std::string TextLine(std::mt19937& rng) {
+  static const char* const pieces[] = {"the ", "ruvo", "text", " 42 ", "\x82\xA0\x82\xA2", "\x83\x4A\x83\x69",
+                                       "\x8A\xBF\x8E\x9A", "\x93\xFA\x96\x7B", "\x81\x42", "  "};
+  std::uniform_int_distribution<int> pick(0, 9);
+  std::string line;
+  for (;;) {
+    std::string piece = pieces[pick(rng)];
+    if (line.size() + piece.size() > 80) break;
+    line += piece;
+  }
+  line.resize(80, '.');
+  return line;
+}
+
+std::string DoubleByteLine(std::mt19937& rng) {
+  static const char* const kana[] = {"\x82\xA0", "\x82\xA2", "\x83\x4A", "\x8A\xBF", "\x93\xFA", "\x96\x7B"};
+  std::uniform_int_distribution<int> pick(0, 5);
+  std::string line;
+  while (line.size() < 80) line += kana[pick(rng)];
+  return line;
+}
+
+int Make(const std::string& shape, const char* megabytes, const char* path) {
+  const size_t bytes = static_cast<size_t>(std::atof(megabytes) * 1024 * 1024);
+  FILE* out = std::fopen(path, "wb");
+  if (out == nullptr) return 1;
+  std::mt19937 rng(7);
+  std::string block;
+  const char* end = shape == "cr" ? "\r" : shape == "line" ? "" : "\r\n";
+  size_t written = 0;
+  for (size_t i = 0; written < bytes; ++i) {
+    std::string line;
+    if (shape == "double") {
+      line = DoubleByteLine(rng);
+    } else if (shape != "empty") {
+      line = TextLine(rng);
+      if (shape == "every" || i % 10 == 0) line.replace(40, 2, "XQ");
+      if (shape == "lone") line.back() = '\x82';
+    }
+    block += line;
+    block += end;
+    written += line.size() + std::strlen(end);
+    if (block.size() >= (1u << 20)) {
+      std::fwrite(block.data(), 1, block.size(), out);
+      block.clear();
+    }
+  }
+  std::fwrite(block.data(), 1, block.size(), out);
+  return std::fclose(out) == 0 ? 0 : 1;
+}
+
+// The process's peak resident memory.
+long PeakKb() {
+  FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return 0;
+  char line[256];
+  long kb = 0;
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::atol(line + 6);
+  }
+  std::fclose(status);
+  return kb;
+}
+
+long FileBytes(const char* path) {
+  FILE* in = std::fopen(path, "rb");
+  if (in == nullptr) return 1;
+  std::fseek(in, 0, SEEK_END);
+  long size = std::ftell(in);
+  std::fclose(in);
+  return size > 0 ? size : 1;
 }
 
 bool Open(const char* path) {
@@ -71,6 +157,13 @@ bool Open(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 5 && std::strcmp(argv[1], "make") == 0) return Make(argv[2], argv[3], argv[4]);
+  if (argc == 3 && std::strcmp(argv[1], "open") == 0) {
+    if (!Open(argv[2])) return 1;
+    std::printf("%d lines, peak memory %.1f MiB, %.3f x file\n", document.lineCount, PeakKb() / 1024.0,
+                PeakKb() * 1024.0 / static_cast<double>(FileBytes(argv[2])));
+    return 0;
+  }
   if (argc < 4) return Usage();
   std::string job = argv[1];
   bool replace = job == "replace";

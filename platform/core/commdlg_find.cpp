@@ -9,6 +9,7 @@
 #include "platform/core/commdlg_texts.h"
 #include "platform/core/control_text.h"
 #include "platform/core/dialog_manager.h"
+#include "platform/core/resource_load.h"
 #include "platform/win32_commdlg.h"
 #include "platform/win32_dialog.h"
 #include "platform/win32_window.h"
@@ -239,6 +240,28 @@ INT_PTR FindDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
   }
 }
 
+// The caller's own template (FR_ENABLETEMPLATE: a numbered dialog of its
+// resources, which keeps the controls above), or the built-in one; null with
+// the error set when the caller's cannot be had.
+const ResDialog* TemplateOf(LPFINDREPLACEA record, bool replace) {
+  if ((record->Flags & FR_ENABLETEMPLATE) == 0) {
+    return replace ? &kReplaceTemplate : &kFindTemplate;
+  }
+  if (record->hInstance == nullptr) {
+    SetCommDlgError(CDERR_NOHINSTANCE);
+    return nullptr;
+  }
+  int number = 0;
+  const ResDialog* found = nullptr;
+  if (record->lpTemplateName != nullptr && ResourceNumber(record->lpTemplateName, &number)) {
+    found = FindDialogResource(number);
+  }
+  if (found == nullptr) {
+    SetCommDlgError(CDERR_FINDRESFAILURE);
+  }
+  return found;
+}
+
 HWND OpenFindDialog(LPFINDREPLACEA record, bool replace) {
   SetCommDlgError(0);
   if (record == nullptr) {
@@ -254,12 +277,16 @@ HWND OpenFindDialog(LPFINDREPLACEA record, bool replace) {
     SetCommDlgError(CDERR_DIALOGFAILURE);
     return nullptr;
   }
+  const ResDialog* dialogTemplate = TemplateOf(record, replace);
+  if (dialogTemplate == nullptr) {
+    return nullptr;
+  }
   auto state = std::make_shared<FindDialog>();
   state->record = record;
   state->replace = replace;
   state->message = RegisterWindowMessageA(FINDMSGSTRINGA);
-  HWND dialog = CreateDialogFromTemplate(replace ? &kReplaceTemplate : &kFindTemplate, nullptr, record->hwndOwner,
-                                         FindDialogProc, reinterpret_cast<LPARAM>(&state), false);
+  HWND dialog = CreateDialogFromTemplate(dialogTemplate, nullptr, record->hwndOwner, FindDialogProc,
+                                         reinterpret_cast<LPARAM>(&state), false);
   if (dialog == nullptr) {
     SetCommDlgError(CDERR_DIALOGFAILURE);
   }

@@ -26,8 +26,12 @@ class RandomEdits {
  public:
   explicit RandomEdits(unsigned seed) : rng_(seed) {}
 
-  void Run(int steps) {
-    LoadLines({"abc", "\x82\xA0\x82\xA2\t\x88\x9F", "", "x y"});
+  // With longLine, the second line holds some 6,000 bytes, so that the edits
+  // also take the path of lines edited in their own block.
+  void Run(int steps, bool longLine = false) {
+    std::string second = "\x82\xA0\x82\xA2\t\x88\x9F";
+    while (longLine && second.size() < 6000) second += Bytes();
+    LoadLines({"abc", second, "", "x y"});
     model_ = DocLines();
     history_ = {model_};
     position_ = 0;
@@ -214,6 +218,11 @@ class RandomEditTest : public DocumentTest, public ::testing::WithParamInterface
 TEST_P(RandomEditTest, MatchesAPlainModelThroughUndoAndRedo) {
   settings.tabCount = 1 + static_cast<int>(GetParam() % 8);
   RandomEdits(GetParam()).Run(1500);
+}
+
+TEST_P(RandomEditTest, OnALongLineMatchesAPlainModelThroughUndoAndRedo) {
+  settings.tabCount = 1 + static_cast<int>(GetParam() % 8);
+  RandomEdits(GetParam() + 100).Run(1500, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomEditTest, ::testing::Values(1u, 2u, 3u, 4u, 5u));

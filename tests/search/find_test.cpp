@@ -132,4 +132,26 @@ TEST_F(EngineTest, SelectionSeedsThePatternWithinOneLine) {
   EXPECT_EQ(std::string(searchState.findWhat), kA + "b");
 }
 
+// Every place of a line long enough to be scanned many bytes at a time: the
+// pattern is found wherever it stands whole, up to the line's last byte, and
+// never where its bytes straddle two characters.
+TEST_F(EngineTest, FindsAtEveryPlaceOfALongLine) {
+  const std::string pattern = "\x8A\xBF\x8E\x9A";  // 漢字
+  for (size_t at = 0; at <= 40; ++at) {
+    SCOPED_TRACE(at);
+    std::string line(44, '.');
+    line.replace(at, pattern.size(), pattern);
+    Load({line});
+    Pattern(pattern, true);
+    ASSERT_EQ(FindForward(), 2);
+    EXPECT_EQ(Selection(), (std::vector<int>{static_cast<int>(at), static_cast<int>(at) + 2, 0}));
+
+    // The same bytes behind a lone lead byte that pairs with their first.
+    std::string shifted = line;
+    shifted.insert(at, 1, '\x82');
+    Load({shifted});
+    EXPECT_EQ(FindForward(), 0);
+  }
+}
+
 }  // namespace

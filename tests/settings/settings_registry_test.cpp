@@ -83,6 +83,9 @@ TEST_F(SettingsLoad, FourByteValuesAreTakenOnlyWithTheirTypeSizeAndRange) {
       {"auto indent", REG_DWORD, Bytes({1, 0, 0, 1}), &Settings::autoIndent, 0},
       {"full path name", REG_DWORD, Bytes({1, 0, 0, 0}), &Settings::fullPathName, 1},
       {"wrap lines", REG_DWORD, Bytes({1, 0, 0, 0}), &Settings::wrapLines, 1},
+      {"regular expression", REG_DWORD, Bytes({1, 0, 0, 0}), &Settings::regexSearch, 1},
+      {"regular expression", REG_DWORD, Bytes({2, 0, 0, 0}), &Settings::regexSearch, 0},
+      {"regular expression", REG_BINARY, Bytes({1, 0, 0, 0}), &Settings::regexSearch, 0},
       {"show status bar", REG_DWORD, Bytes({0, 0, 0, 0}), &Settings::showStatusBar, 0},
   };
   for (const DwordCase& c : cases) {
@@ -195,6 +198,7 @@ TEST_F(SettingsSave, WritesAllSeventeenValuesWithTheirTypesAndSizes) {
       {"auto indent", REG_DWORD, 4},      {"auto delete spaces", REG_DWORD, 4},
       {"auto im open", REG_DWORD, 4},     {"full path name", REG_DWORD, 4},
       {"wrap lines", REG_DWORD, 4},
+      {"regular expression", REG_DWORD, 4},
   };
   HKEY key = nullptr;
   ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKeyPath, 0, KEY_READ, &key), ERROR_SUCCESS);
@@ -204,7 +208,7 @@ TEST_F(SettingsSave, WritesAllSeventeenValuesWithTheirTypesAndSizes) {
     DWORD type = 0;
     DWORD size = 0;
     LONG result = RegEnumValueA(key, i, name, &nameSize, nullptr, &type, nullptr, &size);
-    if (i == 17) {
+    if (i == 18) {
       EXPECT_EQ(result, ERROR_NO_MORE_ITEMS);
       break;
     }
@@ -233,6 +237,7 @@ TEST_F(SettingsSave, SavedRecordLoadsBackUnchanged) {
   settings.largeIcons = 1;
   settings.autoDeleteSpaces = 1;
   settings.fullPathName = 1;
+  settings.regexSearch = 1;
   Settings saved = settings;
   ASSERT_EQ(SaveSettings(), 1);
   ResetSettingsToDefaults();

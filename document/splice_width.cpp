@@ -1,0 +1,131 @@
+#include "document/splice_width.h"
+
+#include <cstring>
+
+#include "document/display_columns.h"
+#include "document/fast_tab_width.h"
+#include "document/sjis_text.h"
+
+namespace {
+
+struct Remembered {
+  const LineNode* line = nullptr;
+  uint64_t changes = 0;  // documentChanges when the width was right
+  int tab = 0;
+  uint64_t width = 0;
+};
+Remembered remembered;
+
+// Widths past this are clamped by TextWidth and not carried.
+constexpr uint64_t kCarriedWidth = INT32_MAX / 2;
+
+// A tab byte at p is a tab, not the second byte of a pair, when the lead bytes
+// just before it (down to floor, a character start) are even in number.
+bool RealTab(const unsigned char* bytes, uint32_t p, uint32_t floor) {
+  const bool* lead = LeadBytes();
+  uint32_t run = 0;
+  while (p - run > floor && lead[bytes[p - run - 1]]) ++run;
+  return run % 2 == 0;
+}
+
+// The last tab before end, or -1. A byte after a non-lead byte starts a
+// character, so the run of lead bytes before a tab byte tells what it is.
+int64_t LastTabBefore(const char* text, uint32_t end) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  while (end > 0) {
+    const void* hit = memrchr(text, '\t', end);
+    if (hit == nullptr) return -1;
+    const auto p = static_cast<uint32_t>(static_cast<const char*>(hit) - text);
+    if (RealTab(bytes, p, 0)) return p;
+    end = p;
+  }
+  return -1;
+}
+
+// The first tab at or after from (a character start) before end, or -1.
+int64_t FirstTabFrom(const char* text, uint32_t from, uint32_t end) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  uint32_t at = from;
+  while (at < end) {
+    const void* hit = std::memchr(text + at, '\t', end - at);
+    if (hit == nullptr) return -1;
+    const auto p = static_cast<uint32_t>(static_cast<const char*>(hit) - text);
+    if (RealTab(bytes, p, from)) return p;
+    at = p + 1;
+  }
+  return -1;
+}
+
+// The column after [from, to) (from a character start) walked from column w.
+uint64_t WalkColumns(const char* text, uint32_t from, uint32_t to, uint64_t w, unsigned tab) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  uint32_t known = from;
+  for (;;) {
+    const void* hit = known < to ? std::memchr(text + known, '\t', to - known) : nullptr;
+    if (hit == nullptr) return w + (to - known);
+    const auto p = static_cast<uint32_t>(static_cast<const char*>(hit) - text);
+    w += p - known;
+    w += RealTab(bytes, p, known) ? TabColumns(w, tab) : 1;
+    known = p + 1;
+  }
+}
+
+void Remember(const LineNode* line, int tab, uint64_t width) {
+  if (width > kCarriedWidth) {
+    remembered = {};
+    return;
+  }
+  remembered = {line, documentChanges, tab, width};
+}
+
+void Widen(uint64_t width) {
+  const int w = width > INT32_MAX ? INT32_MAX : static_cast<int>(width);
+  if (w >= document.widestLine) document.widestLine = w;
+}
+
+}  // namespace
+
+WidthBefore WidthBeforeSplice(const LineNode* line, ParseWindow oldWindow) {
+  const int tab = CurrentTabWidth();
+  if (remembered.line != line || remembered.changes != documentChanges || remembered.tab != tab) {
+    return {false, 0, 0, 0};
+  }
+  const auto t = static_cast<unsigned>(tab);
+  // Between the last tab and the window every byte is a column, and a tab
+  // ends on a multiple of the tab width.
+  const int64_t lastTab = LastTabBefore(line->text, oldWindow.start);
+  const uint64_t phase = (oldWindow.start - static_cast<uint64_t>(lastTab + 1)) % t;
+  return {true, remembered.width, phase, WalkColumns(line->text, oldWindow.start, oldWindow.end, phase, t)};
+}
+
+void WidenAfterSplice(const LineNode* line, const WidthBefore& before, ParseWindow newWindow) {
+  const int tab = CurrentTabWidth();
+  const auto t = static_cast<unsigned>(tab);
+  if (!before.known) {
+    // No byte takes more than a tab's width: a line too short to pass
+    // widestLine could at most equal it, which changes nothing.
+    const uint64_t bound = static_cast<uint64_t>(line->byteLength) * t;
+    if (document.widestLine >= 0 && bound <= static_cast<uint64_t>(document.widestLine)) return;
+    const uint64_t width = static_cast<uint64_t>(TextWidth(line->text, line->byteLength));
+    Remember(line, tab, width);
+    Widen(width);
+    return;
+  }
+  // After the window the bytes and their reading are the old ones. Every
+  // column there moves by the window's change until the first tab, which
+  // lands both on multiples of the tab width a fixed distance apart.
+  const uint64_t endNow = WalkColumns(line->text, newWindow.start, newWindow.end, before.phase, t);
+  uint64_t width = before.width - before.endThen + endNow;
+  const uint64_t moved = endNow > before.endThen ? endNow - before.endThen : before.endThen - endNow;
+  if (moved % t != 0) {
+    const int64_t nextTab = FirstTabFrom(line->text, newWindow.end, line->byteLength);
+    if (nextTab >= 0) {
+      const uint64_t k = static_cast<uint64_t>(nextTab) - newWindow.end;
+      const uint64_t then = before.endThen + k;
+      const uint64_t now = endNow + k;
+      width = before.width + (now + TabColumns(now, t)) - (then + TabColumns(then, t));
+    }
+  }
+  Remember(line, tab, width);
+  Widen(width);
+}

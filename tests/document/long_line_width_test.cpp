@@ -1,0 +1,69 @@
+// A long line edited in its own block carries its exact width from one edit
+// to the next: after each of a run of seeded insertions and deletions (and
+// their undo) the width must be the one a plain model measures.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "doc_fixture.h"
+#include "document/undo_groups.h"
+#include "settings/settings.h"
+
+namespace {
+
+class LongLineWidth : public DocumentTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LongLineWidth, StaysExactThroughEditsAndUndo) {
+  settings.tabCount = GetParam();
+  std::mt19937 rng(static_cast<unsigned>(GetParam()));
+  auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+  static const char* const pieces[] = {"a", "\t", "\x82\xA0", "\x88\x9F", "\x82", "\x81\t", "  ", "\x82\x82"};
+  auto bytes = [&] {
+    std::string text;
+    for (size_t n = 1 + pick(3); n > 0; --n) text += pieces[pick(8)];
+    return text;
+  };
+  std::string line;
+  while (line.size() < 6000) line += bytes() + std::string(pick(40), 'x');
+  LoadLines({line});
+  for (int step = 0; step < 400; ++step) {
+    // Only what this edit makes is seen: widestLine then holds the line's width.
+    document.widestLine = 0;
+    LineNode* node = NthLine(0);
+    const int g = NextEditGroup();
+    switch (pick(3)) {
+      case 0: {
+        const std::string added = bytes();
+        const auto at = static_cast<uint32_t>(pick(line.size() + 1));
+        ASSERT_EQ(InsertBytes(node, at, added.data(), static_cast<uint32_t>(added.size()), 0, g), 1);
+        line.insert(at, added);
+        break;
+      }
+      case 1: {
+        const auto from = static_cast<uint32_t>(pick(line.size()));
+        const auto to = static_cast<uint32_t>(from + 1 + pick(std::min<size_t>(line.size() - from, 8)));
+        ASSERT_EQ(DeleteBytes(node, from, to, 0, g), 1);
+        line.erase(from, to - from);
+        // A deletion widens only what it can make wider, so an unremembered
+        // width is not measured: the test then takes the width as it stands.
+        if (document.widestLine == 0) continue;
+        break;
+      }
+      default:
+        if (UndoEmpty()) continue;
+        ASSERT_EQ(UndoWholeGroup(), 1);
+        line = DocLines()[0];
+        break;
+    }
+    ASSERT_EQ(DocLines()[0], line) << step;
+    ASSERT_EQ(node->charCount, ModelChars(line)) << step;
+    if (document.widestLine != 0) {
+      ASSERT_EQ(document.widestLine, ModelWidth(line, settings.tabCount)) << step;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TabWidths, LongLineWidth, ::testing::Values(1, 3, 4, 8));
+
+}  // namespace
