@@ -12,7 +12,7 @@
 #include "settings/options_sheet.h"
 #include "settings/settings.h"
 #include "tools/run_tool.h"
-#include "view/view_messages.h"
+#include "shared/view_messages.h"
 #include "view/view_state.h"
 
 namespace {

@@ -10,7 +10,8 @@
 #include "resources/resource.h"
 #include "search/search.h"
 #include "settings/settings.h"
-#include "view/view_messages.h"
+#include "view/view.h"
+#include "shared/view_messages.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ void OnCreate(HWND window) {
   // The children may address the main window while they are being made.
   mainWindow = window;
   optionsSaved = false;
+  viewHooks = {ShowStatusPosition, FindNextCommand, FindPrevCommand, ReplaceNextCommand};
   INITCOMMONCONTROLSEX controls = {8, ICC_BAR_CLASSES | ICC_TAB_CLASSES};
   InitCommonControlsEx(&controls);
   toolBar = CreateToolBar(window);

@@ -5,7 +5,7 @@
 #include "document/document.h"
 #include "files/document_state.h"
 #include "resources/resource.h"
-#include "settings/recent_files.h"
+#include "files/recent_files.h"
 #include "settings/settings.h"
 #include "view/view_state.h"
 

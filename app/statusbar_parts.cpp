@@ -42,7 +42,7 @@ void LayoutStatusBar(HWND bar, int width) {
   SendMessageA(bar, SB_SETTEXT, 0 | SBT_NOBORDERS, reinterpret_cast<LPARAM>(ready));
 }
 
-void ShowCaretPosition(int column, int lineNo, unsigned short charCode) {
+void ShowStatusPosition(int column, int lineNo, unsigned short charCode) {
   if (statusBar == nullptr) return;
   char format[32] = "";
   char text[64];

@@ -20,7 +20,7 @@ extern UINT menuHelpIds[10];
 HWND CreateStatusBar(HWND owner);
 void LayoutStatusBar(HWND statusBar, int width);
 // column: 0-based display column; lineNo: 0-based; charCode as CharCodeAt gives it.
-void ShowCaretPosition(int column, int lineNo, unsigned short charCode);
+void ShowStatusPosition(int column, int lineNo, unsigned short charCode);
 LRESULT ShowMenuHelp(WPARAM wParam, LPARAM lParam);
 
 // ---- Tool bar --------------------------------------------------------------------

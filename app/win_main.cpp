@@ -49,3 +49,5 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
   FreeTools(accelTable);
   return exitCode;
 }
+
+const ProgramEntry programEntry = {WinMain, {IDI_RUVO, IDI_RUVO_SMALL}, IDS_NAME_NOT_CP932};

@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "settings/settings.h"
+#include "shared/options.h"
 
 int CurrentTabWidth() {
   int tab = settings.tabCount;

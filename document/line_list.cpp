@@ -7,10 +7,10 @@
 #include "document/fast_tab_width.h"
 #include "document/line_pool.h"
 #include "document/line_texts.h"
-#include "view/view_state.h"
 
 Document document = {};
 uint64_t documentChanges = 0;
+LineCursor lineCursor = {};
 
 LineNode* AllocLine() {
   LineNode* line = TakeLineNode();
@@ -39,8 +39,8 @@ void FreeAllLines() {
   document = {};
   // The view's line pointers went with the lines: it takes fresh ones (VM_RESETVIEW)
   // before it paints or edits again, and LineAt walks from the ends meanwhile.
-  viewState.topLine = nullptr;
-  viewState.caretLine = nullptr;
+  if (lineCursor.topLine != nullptr) *lineCursor.topLine = nullptr;
+  if (lineCursor.caretLine != nullptr) *lineCursor.caretLine = nullptr;
   ReleaseIdleLinePool();
   ReleaseLineTexts();
 }
@@ -117,10 +117,12 @@ LineNode* LineAt(int lineNo) {
   const int64_t target = lineNo;
   const int64_t fromFirst = target;
   const int64_t fromLast = static_cast<int64_t>(document.lineCount) - target - 1;
-  if (viewState.caretLine != nullptr) {
-    const int64_t fromCaret = std::llabs(target - viewState.caretLineNo);
+  LineNode* caret = lineCursor.caretLine != nullptr ? *lineCursor.caretLine : nullptr;
+  if (caret != nullptr) {
+    const int64_t caretLineNo = *lineCursor.caretLineNo;
+    const int64_t fromCaret = std::llabs(target - caretLineNo);
     if (fromCaret <= fromFirst && fromCaret <= fromLast) {
-      return StepClamped(viewState.caretLine, target - viewState.caretLineNo);
+      return StepClamped(caret, target - caretLineNo);
     }
   }
   if (fromFirst < fromLast) return StepClamped(document.firstLine, target);

@@ -28,6 +28,17 @@ struct TextRange {
 
 extern Document document;
 
+// The caret of the view that shows the document, registered by the view: LineAt
+// also walks from it, an undo step keeps it on the step's line, and FreeAllLines
+// clears both line pointers, which go with the lines. Null fields until then.
+struct LineCursor {
+  LineNode** caretLine;
+  int* caretLineNo;
+  LineNode** topLine;
+};
+
+extern LineCursor lineCursor;
+
 // Advanced by every change to the lines: a line made or freed, a text replaced.
 // It is never reset, so a value once seen stands for one state of the text.
 extern uint64_t documentChanges;
@@ -50,7 +61,7 @@ void WidenWidestLine(const LineNode* line);
 // The line delta lines on (back when negative), stopping at either end.
 LineNode* StepLines(LineNode* line, int delta, int* moved);
 // Line lineNo, clamped to the document, walked from the nearest of the first
-// line, the last line and the view's caret line.
+// line, the last line and the registered caret line.
 LineNode* LineAt(int lineNo);
 
 int NormalizeRange(TextRange* range, int col1, int lineNo1, int col2, int lineNo2);

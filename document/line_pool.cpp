@@ -1,12 +1,11 @@
 #include "document/line_pool.h"
 
-#include <sys/mman.h>
-
 #include <cstdlib>
 #include <cstring>
 
 #include "document/doc_alloc.h"
 #include "document/line_list.h"
+#include "platform/memory_pages.h"
 
 // Under AddressSanitizer every record is its own block, so that a use after
 // FreeLine is caught instead of landing in a recycled slot.
@@ -63,11 +62,8 @@ long liveNodes = 0;
 
 Slab* NewSlab() {
   if (slabCount >= kSmallSlabs) {
-    void* mapped = mmap(nullptr, kLargeSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped != MAP_FAILED) {
-#ifdef MADV_HUGEPAGE
-      madvise(mapped, kLargeSlabBytes, MADV_HUGEPAGE);
-#endif
+    void* mapped = MapPages(kLargeSlabBytes);
+    if (mapped != nullptr) {
       Slab* slab = static_cast<Slab*>(mapped);
       *slab = {nullptr, kLargeSlabBytes, true};
       return slab;
@@ -117,7 +113,7 @@ void ReleaseIdleLinePool() {
   while (newestSlab != nullptr) {
     Slab* older = newestSlab->older;
     if (newestSlab->mapped) {
-      munmap(newestSlab, newestSlab->bytes);
+      UnmapPages(newestSlab, newestSlab->bytes);
     } else {
       std::free(newestSlab);
     }

@@ -1,11 +1,10 @@
 #include "document/line_texts.h"
 
-#include <sys/mman.h>
-
 #include <cstring>
 #include <vector>
 
 #include "document/doc_alloc.h"
+#include "platform/memory_pages.h"
 
 namespace {
 
@@ -33,11 +32,8 @@ constexpr bool kUseLargePages = true;
 StoreBlock NewBlock(uint64_t size) {
   if (kUseLargePages && size >= 4 * kLargePage && !AllocationShouldFail()) {
     size = (size + kLargePage - 1) / kLargePage * kLargePage;
-    void* mapped = mmap(nullptr, static_cast<size_t>(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped != MAP_FAILED) {
-#ifdef MADV_HUGEPAGE
-      madvise(mapped, static_cast<size_t>(size), MADV_HUGEPAGE);
-#endif
+    void* mapped = MapPages(static_cast<size_t>(size));
+    if (mapped != nullptr) {
       return {static_cast<char*>(mapped), size, true};
     }
   }
@@ -82,7 +78,7 @@ void FreeLineText(char* text) {
 void ReleaseLineTexts() {
   for (const StoreBlock& block : blocks) {
     if (block.mapped) {
-      munmap(block.bytes, static_cast<size_t>(block.size));
+      UnmapPages(block.bytes, static_cast<size_t>(block.size));
     } else {
       DocFree(block.bytes);
     }

@@ -1,14 +1,14 @@
 #include "document/undo_groups.h"
 
+#include "document/line_list.h"
 #include "document/undo_log.h"
-#include "view/view_state.h"
 
 namespace {
 
 void KeepCaretOn(LineNode* line, int lineNo) {
-  if (viewState.caretLine == nullptr) return;
-  viewState.caretLine = line;
-  viewState.caretLineNo = lineNo;
+  if (lineCursor.caretLine == nullptr || *lineCursor.caretLine == nullptr) return;
+  *lineCursor.caretLine = line;
+  *lineCursor.caretLineNo = lineNo;
 }
 
 using CaretFn = LineNode* (*)(int*, int*);

@@ -3,7 +3,8 @@
 #include <climits>
 #include <cstring>
 
-#include "app/shell.h"
+#include "files/long_path.h"
+#include "shared/shell_handles.h"
 #include "document/document.h"
 #include "files/document_load.h"
 #include "files/document_state.h"
@@ -11,8 +12,8 @@
 #include "files/special_file.h"
 #include "files/text_file.h"
 #include "resources/resource.h"
-#include "settings/recent_files.h"
-#include "view/view_messages.h"
+#include "files/recent_files.h"
+#include "shared/view_messages.h"
 #include "platform/desktop_recent.h"
 
 namespace {

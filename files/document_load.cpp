@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/shell.h"
+#include "shared/shell_handles.h"
 #include "document/document.h"
 #include "files/document_state.h"
 #include "files/encoding_guess.h"
@@ -13,8 +13,8 @@
 #include "files/recovery.h"
 #include "files/text_file.h"
 #include "resources/resource.h"
-#include "settings/recent_files.h"
-#include "view/view_messages.h"
+#include "files/recent_files.h"
+#include "shared/view_messages.h"
 #include "platform/desktop_recent.h"
 
 const char* FileNamePart(const char* path) {
@@ -36,10 +36,7 @@ void SetTitleFromPath() {
 void ResetToUnnamedDocument() {
   ClearUndoLog();
   ResetDocument();
-  currentPath[0] = '\0';
-  currentTitle[0] = '\0';
-  modified = 0;
-  readOnly = 0;
+  ResetDocumentState();
   RememberFileIdentity(FileIdentity{});
   DropRecovery();
   SendMessageA(viewWindow, VM_RESETVIEW, 0, 0);

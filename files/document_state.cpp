@@ -2,11 +2,12 @@
 
 #include <cstring>
 
-#include "app/shell.h"
+#include "shared/shell_handles.h"
+#include "document/undo_log.h"
 #include "files/message_text.h"
 #include "files/recovery.h"
 #include "resources/resource.h"
-#include "settings/settings.h"
+#include "shared/options.h"
 
 char currentPath[DOCUMENT_PATH_SIZE];
 char currentTitle[DOCUMENT_PATH_SIZE];
@@ -45,6 +46,30 @@ void UpdateCaption() {
   SetWindowTextA(mainWindow, caption);
   // Every change of the modified flag ends here: the recovery clock starts with it.
   if (modified) StartRecoveryTimer();
+}
+
+void MarkDocumentModified() {
+  if (modified) return;
+  modified = 1;
+  UpdateCaption();
+}
+
+void ModifiedFromSavedPoint() {
+  modified = IsAtSavedPoint() ? 0 : 1;
+  UpdateCaption();
+}
+
+void MarkDocumentSaved() {
+  modified = 0;
+  UpdateCaption();
+  MarkSaved();
+}
+
+void ResetDocumentState() {
+  currentPath[0] = '\0';
+  currentTitle[0] = '\0';
+  modified = 0;
+  readOnly = 0;
 }
 
 int AskToSave(HWND owner, const char* path) {

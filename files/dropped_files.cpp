@@ -1,7 +1,7 @@
 // Opening a file dropped on the main window.
 #include <cstring>
 
-#include "app/shell.h"
+#include "shared/shell_handles.h"
 #include "document/document.h"
 #include "files/document_load.h"
 #include "files/document_state.h"

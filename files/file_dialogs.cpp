@@ -2,7 +2,7 @@
 // writes back (the filter chosen last) carries over to the next use.
 #include <cstring>
 
-#include "app/shell.h"
+#include "shared/shell_handles.h"
 #include "files/document_state.h"
 #include "files/lifecycle.h"
 #include "files/message_text.h"

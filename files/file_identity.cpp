@@ -1,10 +1,9 @@
 #include "files/file_identity.h"
 
-#include <sys/stat.h>
-
 #include <string>
 
 #include "files/document_state.h"
+#include "platform/file_system.h"
 #include "platform/fs_names.h"
 
 namespace {
@@ -16,18 +15,18 @@ FileIdentity remembered;
 FileIdentity IdentityOfFile(const char* cp932Path) {
   FileIdentity identity{};
   std::string native;
-  struct stat info;
-  // stat never opens the file, so a FIFO or device cannot hold the editor here.
+  FileStamp stamp;
+  // The stamp never opens the file, so a FIFO or device cannot hold the editor here.
   if (cp932Path == nullptr || cp932Path[0] == '\0' || !Cp932PathToNative(cp932Path, &native) ||
-      stat(native.c_str(), &info) != 0) {
+      !StampOfFile(native.c_str(), &stamp)) {
     return identity;
   }
   identity.known = 1;
-  identity.device = static_cast<uint64_t>(info.st_dev);
-  identity.inode = static_cast<uint64_t>(info.st_ino);
-  identity.size = static_cast<int64_t>(info.st_size);
-  identity.mtimeSeconds = static_cast<int64_t>(info.st_mtim.tv_sec);
-  identity.mtimeNanoseconds = static_cast<int64_t>(info.st_mtim.tv_nsec);
+  identity.device = stamp.device;
+  identity.inode = stamp.inode;
+  identity.size = stamp.size;
+  identity.mtimeSeconds = stamp.mtimeSeconds;
+  identity.mtimeNanoseconds = stamp.mtimeNanoseconds;
   return identity;
 }
 

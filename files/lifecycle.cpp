@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "app/shell.h"
+#include "shared/shell_handles.h"
 #include "document/document.h"
 #include "files/document_load.h"
 #include "files/document_state.h"
@@ -15,7 +15,7 @@
 #include "files/special_file.h"
 #include "files/text_file.h"
 #include "resources/resource.h"
-#include "settings/recent_files.h"
+#include "files/recent_files.h"
 #include "platform/desktop_recent.h"
 
 namespace {
@@ -27,9 +27,7 @@ bool MayDiscard(HWND owner) {
 }
 
 void AfterSave() {
-  modified = 0;
-  UpdateCaption();
-  MarkSaved();
+  MarkDocumentSaved();
   NoteDesktopRecentFile(currentPath);
   RememberFileIdentity(IdentityOfFile(currentPath));
   DropRecovery();

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/shell.h"
+#include "shared/shell_handles.h"
 #include "resources/resource.h"
 
 void FormatStringWithPath(UINT formatId, const char* arg, char* text, size_t size) {

@@ -1,14 +1,14 @@
 // Opening one of the recently used files from the File menu.
 #include <cstring>
 
-#include "app/shell.h"
+#include "shared/shell_handles.h"
 #include "document/document.h"
 #include "files/document_load.h"
 #include "files/document_state.h"
 #include "files/lifecycle.h"
 #include "files/special_file.h"
 #include "resources/resource.h"
-#include "settings/recent_files.h"
+#include "files/recent_files.h"
 
 namespace {
 

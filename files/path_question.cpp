@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/shell.h"
+#include "shared/shell_handles.h"
 #include "files/message_text.h"
 
 namespace {

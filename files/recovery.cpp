@@ -1,11 +1,9 @@
 #include "files/recovery.h"
 
-#include <unistd.h>
-
 #include <cstring>
 #include <string>
 
-#include "app/shell.h"
+#include "shared/shell_handles.h"
 #include "document/document.h"
 #include "files/document_load.h"
 #include "files/document_state.h"
@@ -14,9 +12,10 @@
 #include "files/path_question.h"
 #include "files/recovery_store.h"
 #include "files/text_file.h"
+#include "platform/file_system.h"
 #include "platform/fs_names.h"
 #include "resources/resource.h"
-#include "view/view_messages.h"
+#include "shared/view_messages.h"
 
 namespace {
 
@@ -73,7 +72,7 @@ bool RestoreRecovery(const LeftRecovery& left) {
   }
   ClearUndoLog();
   int read = ReadTextFile(cp932Copy.c_str());
-  unlink(copy.c_str());
+  RemoveFile(copy.c_str());
   if (!read) {
     ResetToUnnamedDocument();
     return false;
@@ -142,11 +141,11 @@ void OfferLeftRecoveries(HWND owner) {
   for (const LeftRecovery& left : FindLeftRecoveries()) {
     const char* name = left.path.empty() ? untitled : left.path.c_str();
     if (ShowPathQuestion(owner, IDS_RECOVERY_OFFER, name, nullptr, MB_YESNO | MB_ICONQUESTION) != IDYES) {
-      unlink(left.file.c_str());
+      RemoveFile(left.file.c_str());
       continue;
     }
     if (RestoreRecovery(left)) {
-      unlink(left.file.c_str());
+      RemoveFile(left.file.c_str());
       break;
     }
     // Kept for another try: the bytes are not lost for a failed read.

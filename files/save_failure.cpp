@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/shell.h"
+#include "shared/shell_handles.h"
 #include "files/message_text.h"
 #include "files/text_file.h"
 #include "resources/resource.h"

@@ -1,9 +1,5 @@
 #include "files/text_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <bit>
 #include <cassert>
 #include <cstdio>
@@ -16,9 +12,9 @@
 #include "document/fast_tab_width.h"
 #include "files/fast_block_scan.h"
 #include "files/fast_line_tally.h"
-#include "files/safe_write.h"
 #include "files/text_file_scratch.h"
 #include "files/wait_cursor.h"
+#include "platform/file_system.h"
 #include "platform/fs_names.h"
 #include "platform/win32_window.h"
 
@@ -216,26 +212,15 @@ int ReadTextFile(const char* path) {
   WaitCursor wait;
   std::string nativePath;
   if (path == nullptr || !Cp932PathToNative(path, &nativePath)) return 0;
-  // Without blocking: a FIFO must not hold the editor in the open itself.
-  int fd = open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return 0;
-  // Only a regular file is read: a folder, a FIFO, a device or a socket must not
-  // cost the current document, nor block or flood the editor.
-  struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
-    return 0;
-  }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  FILE* stream = fdopen(fd, "rb");
-  if (stream == nullptr) {
-    close(fd);
-    return 0;
-  }
+  // Only a regular file is read: a folder, a FIFO, a device or a socket, like a
+  // file that cannot be opened, must not cost the current document.
+  uint64_t fileSize = 0;
+  FILE* stream = OpenFileForReading(nativePath.c_str(), &fileSize);
+  if (stream == nullptr) return 0;
   std::vector<char> streamBuffer(kStreamBuffer);
   std::setvbuf(stream, streamBuffer.data(), _IOFBF, streamBuffer.size());
   FreeAllLines();
-  ExpectLineTexts(static_cast<uint64_t>(info.st_size) + 1);
+  ExpectLineTexts(fileSize + 1);
   int result = ReadLines(stream);
   std::fclose(stream);
   return result;
@@ -243,11 +228,8 @@ int ReadTextFile(const char* path) {
 
 int IsSpecialFile(const char* path) {
   std::string nativePath;
-  struct stat info;
-  if (path == nullptr || !Cp932PathToNative(path, &nativePath) || stat(nativePath.c_str(), &info) != 0) {
-    return 0;
-  }
-  return !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+  if (path == nullptr || !Cp932PathToNative(path, &nativePath)) return 0;
+  return IsSpecialNativeFile(nativePath.c_str()) ? 1 : 0;
 }
 
 int WriteTextFile(const char* path) {

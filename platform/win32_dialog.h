@@ -135,8 +135,6 @@ BOOL CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId);
 
 // Dialog units to pixels, from the dialog's font.
 BOOL MapDialogRect(HWND dialog, LPRECT rect);
-// Base units of the system font: width in the low word, height in the high word.
-LONG GetDialogBaseUnits();
 
 // ---- "BUTTON" ----------------------------------------------------------------
 #define BS_PUSHBUTTON 0x00000000L

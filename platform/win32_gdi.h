@@ -201,7 +201,6 @@ BOOL DeleteObject(HGDIOBJ object);
 // A font gives its LOGFONTA (60 bytes), a pen LOGPEN, a brush LOGBRUSH. Returns
 // the bytes copied, or the size needed with a null buffer; 0 for a bad handle.
 int GetObjectA(HANDLE object, int size, LPVOID buffer);
-DWORD GetObjectType(HGDIOBJ object);
 // The typed handles are drawing objects too, as on Windows.
 inline HGDIOBJ SelectObject(HDC dc, HFONT font) { return SelectObject(dc, reinterpret_cast<HGDIOBJ>(font)); }
 inline HGDIOBJ SelectObject(HDC dc, HPEN pen) { return SelectObject(dc, reinterpret_cast<HGDIOBJ>(pen)); }
@@ -219,15 +218,10 @@ BOOL GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics);
 // Pixels added after each character of the following text output; may be negative.
 // Returns the previous value.
 int SetTextCharacterExtra(HDC dc, int extra);
-int GetTextCharacterExtra(HDC dc);
 COLORREF SetTextColor(HDC dc, COLORREF colour);
-COLORREF GetTextColor(HDC dc);
 COLORREF SetBkColor(HDC dc, COLORREF colour);
-COLORREF GetBkColor(HDC dc);
 // TRANSPARENT or OPAQUE; returns the previous mode.
 int SetBkMode(HDC dc, int mode);
-int GetBkMode(HDC dc);
-int GetDeviceCaps(HDC dc, int index);
 
 // ---- Drawing ------------------------------------------------------------------------------
 // A run of CP932 bytes with the selected font, the text colour and, when OPAQUE, the

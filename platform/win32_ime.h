@@ -43,7 +43,6 @@ BOOL ImmGetOpenStatus(HIMC context);
 BOOL ImmSetOpenStatus(HIMC context, BOOL open);
 // CFS_POINT places the composition at a client point of the context's window.
 BOOL ImmSetCompositionWindow(HIMC context, LPCOMPOSITIONFORM form);
-BOOL ImmGetCompositionWindow(HIMC context, LPCOMPOSITIONFORM form);
 BOOL ImmSetCompositionFontA(HIMC context, LPLOGFONTA font);
 // GCS_RESULTSTR: the committed string's bytes; GCS_COMPSTR: the string being
 // composed. With a null buffer or size 0 returns the byte length; else copies at

@@ -118,7 +118,6 @@ DWORD GetLongPathNameA(LPCSTR shortPath, LPSTR longPath, DWORD size);
 DWORD GetFileAttributesA(LPCSTR fileName);
 // Length without the NUL, or the size needed with the NUL; 0 on failure.
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);
-BOOL SetCurrentDirectoryA(LPCSTR pathName);
 
 // ---- Processes ------------------------------------------------------------------
 struct SECURITY_ATTRIBUTES {

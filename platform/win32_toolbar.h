@@ -24,7 +24,6 @@ typedef INITCOMMONCONTROLSEX* LPINITCOMMONCONTROLSEX;
 // Registers the control classes named by dwICC; FALSE for a record of the wrong
 // size or unknown bits.
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* controls);
-void InitCommonControls();
 
 // ---- Styles common to the bars ---------------------------------------------------
 #define CCS_TOP 0x00000001

@@ -332,6 +332,17 @@ typedef PAINTSTRUCT* LPPAINTSTRUCT;
 // line without the program's own name, the initial show state. Returns the exit code.
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
 
+// What a desktop entry takes from the program, defined by the program beside
+// WinMain and handed over by the executable's main: the entry itself, the icons
+// of its windows (large, then small) and the string shown for a command-line
+// name that has no CP932 form.
+struct ProgramEntry {
+  int (*winMain)(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
+  int iconIds[2];
+  UINT nameNotCp932;
+};
+extern const ProgramEntry programEntry;
+
 // ---- Classes and windows ---------------------------------------------------------
 // Registering a class name twice for one instance fails (0). Names compare without
 // regard to the case of ASCII letters.
@@ -396,15 +407,12 @@ HWND GetFocus();
 // activation gives the window the focus.
 HWND SetActiveWindow(HWND window);
 HWND GetActiveWindow();
-BOOL SetForegroundWindow(HWND window);
-HWND GetForegroundWindow();
 
 // ---- Messages and the loop -------------------------------------------------------
 // Synchronous: the window procedure runs to completion inside the call.
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Queued for the loop; a null window posts a message to the program's thread.
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
 // WM_QUIT with the exit code, delivered once no posted message is left.
 void PostQuitMessage(int exitCode);
 // Waits until a message is there: posted messages first, then WM_QUIT, then
@@ -415,7 +423,6 @@ BOOL GetMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterMax);
 #define PM_REMOVE 0x0001
 #define PM_NOYIELD 0x0002
 BOOL PeekMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);
-BOOL WaitMessage();
 // A key message fetched from the queue posts WM_CHAR (WM_SYSCHAR with Alt) for
 // each character byte of the key, a double-byte character as lead then trail.
 BOOL TranslateMessage(const MSG* message);
@@ -424,9 +431,6 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The same text always gives the same number, from 0xC000 on.
 UINT RegisterWindowMessageA(LPCSTR text);
-DWORD GetMessageTime();
-DWORD GetMessagePos();
-BOOL InSendMessage();
 
 // ---- Timers and the clock --------------------------------------------------------
 // Without a routine, ticks arrive as WM_TIMER (wParam the id). Setting an existing
@@ -527,8 +531,6 @@ DWORD GetTickCount();
 // The state as of the key message last fetched from the queue: the high bit is set
 // (negative result) while the key is down, bit 0 is its toggle.
 SHORT GetKeyState(int virtualKey);
-// The state at this moment.
-SHORT GetAsyncKeyState(int virtualKey);
 
 // ---- Mouse -------------------------------------------------------------------------
 #define MK_LBUTTON 0x0001
@@ -543,7 +545,6 @@ BOOL ReleaseCapture();
 HWND GetCapture();
 // Screen coordinates.
 BOOL GetCursorPos(LPPOINT point);
-BOOL SetCursorPos(int x, int y);
 UINT GetDoubleClickTime();
 
 // ---- Cursors and icons -------------------------------------------------------------
@@ -591,7 +592,6 @@ UINT GetDoubleClickTime();
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 // Returns the previous cursor.
 HCURSOR SetCursor(HCURSOR cursor);
-HCURSOR GetCursor();
 // A stock icon with a null instance carries its id; a program icon is loaded by
 // LoadImageA(instance, name, IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR).
 HICON LoadIconA(HINSTANCE instance, LPCSTR name);
@@ -722,7 +722,6 @@ BOOL HideCaret(HWND window);
 // Client coordinates of the caret's window.
 BOOL SetCaretPos(int x, int y);
 BOOL GetCaretPos(LPPOINT point);
-UINT GetCaretBlinkTime();
 
 // ---- Scroll bars -------------------------------------------------------------------
 #define SB_HORZ 0
@@ -774,21 +773,9 @@ int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw);
 // Fills the fields fMask asks for; nTrackPos is the thumb's position while the user
 // drags it, else the position.
 BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info);
-int SetScrollPos(HWND window, int bar, int position, BOOL redraw);
-int GetScrollPos(HWND window, int bar);
-BOOL SetScrollRange(HWND window, int bar, int minPos, int maxPos, BOOL redraw);
 BOOL ShowScrollBar(HWND window, int bar, BOOL show);
 
 // ---- Rectangles --------------------------------------------------------------------
-BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom);
-BOOL SetRectEmpty(LPRECT rect);
-BOOL CopyRect(LPRECT destination, const RECT* source);
-BOOL IsRectEmpty(const RECT* rect);
 BOOL EqualRect(const RECT* a, const RECT* b);
 BOOL PtInRect(const RECT* rect, POINT point);
-BOOL OffsetRect(LPRECT rect, int dx, int dy);
-BOOL InflateRect(LPRECT rect, int dx, int dy);
-// FALSE and an empty result when the two do not meet.
-BOOL IntersectRect(LPRECT destination, const RECT* a, const RECT* b);
-BOOL UnionRect(LPRECT destination, const RECT* a, const RECT* b);
 BOOL SubtractRect(LPRECT destination, const RECT* a, const RECT* b);

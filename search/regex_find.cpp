@@ -6,14 +6,14 @@
 #include <cstring>
 #include <vector>
 
-#include "app/shell.h"
+#include "shared/shell_handles.h"
 #include "document/document.h"
 #include "resources/resource.h"
 #include "search/regex_line.h"
 #include "search/regex_search.h"
 #include "search/regex_state.h"
 #include "search/search.h"
-#include "settings/settings.h"
+#include "shared/options.h"
 #include "view/view_state.h"
 
 int64_t regexTimeLimitMs = 10000;

@@ -2,7 +2,7 @@
 // replaced by one deletion and one insertion, all in one edit group.
 #include <string>
 
-#include "app/shell.h"
+#include "shared/shell_handles.h"
 #include "document/document.h"
 #include "files/document_state.h"
 #include "search/regex_search.h"

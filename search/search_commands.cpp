@@ -5,8 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "app/shell.h"
-#include "app/toolbar_statusbar.h"
+#include "shared/shell_handles.h"
 #include "document/document.h"
 #include "files/document_state.h"
 #include "files/wait_cursor.h"
@@ -66,10 +65,7 @@ void AfterReplaceAt(HWND view, int column, unsigned short code) {
     InvalidateRows(view, viewState.caretLineNo, viewState.caretLineNo);
     if (viewState.hScroll.nMax != document.widestLine) SendMessageA(view, VM_FITSCROLL, 0, 0);
   }
-  if (!modified) {
-    modified = 1;
-    UpdateCaption();
-  }
+  MarkDocumentModified();
   ShowCaretPosition(column, viewState.caretLineNo, code);
   if (view != nullptr) RefreshCaret(view);
 }

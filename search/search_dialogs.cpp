@@ -2,12 +2,12 @@
 // selection, and turning their notifications into the view's commands.
 #include <cstring>
 
-#include "app/shell.h"
+#include "shared/shell_handles.h"
 #include "document/document.h"
 #include "resources/resource.h"
 #include "search/regex_search.h"
 #include "search/search.h"
-#include "settings/settings.h"
+#include "shared/options.h"
 
 namespace {
 

@@ -150,15 +150,6 @@ bool EachMatch(const char* text, uint32_t byteLength, uint32_t from, uint32_t li
 
 }  // namespace
 
-void FoldSingleByteLetters(char* text, uint32_t length) {
-  uint32_t i = 0;
-  while (i < length) {
-    uint32_t n = CharBytes(text, length, i);
-    if (n == 1) text[i] = Upper(text[i]);
-    i += n;
-  }
-}
-
 bool PreparePattern(SearchPattern* pattern, const char* text, bool matchCase) {
   uint32_t length = text == nullptr ? 0 : static_cast<uint32_t>(strnlen(text, 255));
   if (length == 0) return false;

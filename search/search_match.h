@@ -20,10 +20,6 @@ struct SearchPattern {
 // Fills pattern from text (at most 255 bytes are used); false when it is empty.
 bool PreparePattern(SearchPattern* pattern, const char* text, bool matchCase);
 
-// Upper-cases the single-byte letters of the first length bytes of text in
-// place, leaving both bytes of every double-byte character alone.
-void FoldSingleByteLetters(char* text, uint32_t length);
-
 enum MatchResult : int64_t { kNoMatch = -1, kNoMemory = -2 };
 
 // In the line text of byteLength bytes: the byte offset of the first match

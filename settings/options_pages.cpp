@@ -1,11 +1,11 @@
 // The dialog procedures of the Options sheet's pages: each fills its controls
 // from `settings` when made and writes them back on PSN_APPLY (OK) only.
-#include "app/shell.h"
+#include "shared/shell_handles.h"
 #include "document/line_list.h"
 #include "resources/resource.h"
 #include "settings/options_sheet.h"
 #include "settings/settings.h"
-#include "view/view_messages.h"
+#include "shared/view_messages.h"
 
 namespace {
 

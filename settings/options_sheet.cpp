@@ -2,7 +2,7 @@
 // procedure that takes the help button out of the caption.
 #include "settings/options_sheet.h"
 
-#include "app/shell.h"
+#include "shared/shell_handles.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
 

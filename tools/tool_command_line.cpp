@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/cp932_convert.h"
-#include "platform/core/process_command_line.h"
+#include "platform/cp932_bytes.h"
+#include "platform/command_line_split.h"
 #include "tools/run_tool.h"
 
 namespace {

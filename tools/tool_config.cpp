@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/ipc_channel.h"
+#include "platform/message_channel.h"
 #include "resources/resource.h"
 #include "tools/tool_text.h"
 
@@ -200,12 +200,6 @@ int ParseAccelerator(ACCEL* entry, const char* text) {
     }
   }
   return 0;
-}
-
-char* ReadToolString(const char* iniPath, const char* section, const char* key) {
-  char* value = nullptr;
-  ReadExpanded(iniPath, section, key, &value);
-  return value;
 }
 
 const char* ToolDescription(WPARAM command) {

@@ -26,9 +26,6 @@ extern int32_t mergedAccel;
 HACCEL LoadTools(HWND mainWindow, HACCEL resourceTable);
 // 1 when text is a valid shortcut (entry's fVirt and key set), else 0.
 int ParseAccelerator(ACCEL* entry, const char* text);
-// The value with environment strings expanded, in a malloc block; null when
-// empty, too long for its buffer or out of memory.
-char* ReadToolString(const char* iniPath, const char* section, const char* key);
 // The description of tool command 40100-40109 (low 16 bits), else null.
 const char* ToolDescription(WPARAM command);
 // Frees every entry's texts and destroys table when it was merged here.

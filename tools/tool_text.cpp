@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/core/cp932_convert.h"
-#include "app/shell.h"
+#include "platform/cp932_bytes.h"
+#include "shared/shell_handles.h"
 #include "platform/win32.h"
 
 void DropCutLeadByte(char* text) {

@@ -60,11 +60,11 @@ void BlockIndent(HWND view, const TextRange& range) {
     if (unindent) {
       if (line->text[0] == '\t') {
         DeleteChars(line, 0, 1, n, g);
-        MarkModified();
+        MarkDocumentModified();
       }
     } else if (line->byteLength != 0) {
       InsertChars(line, 0, "\t", 1, n, g);
-      MarkModified();
+      MarkDocumentModified();
     }
   }
   if (!unindent && viewState.hScroll.nMax != document.widestLine)
@@ -157,7 +157,7 @@ void Enter(HWND view) {
   UpdateWindow(view);
   SendMessageA(view, VM_FITSCROLL, 0, 0);
   SendMessageA(view, VM_SCROLLCARET, 0, 0);
-  MarkModified();
+  MarkDocumentModified();
   ReportPosition();
 }
 
@@ -233,7 +233,7 @@ void TypeText(HWND view, const char* bytes, uint32_t len) {
   SetDesiredColumnFromCaret();
   InvalidateCaretRow(view);
   UpdateWindow(view);
-  MarkModified();
+  MarkDocumentModified();
   ReportPosition();
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "document/clipboard_transfer.h"
-#include "search/search.h"
 #include "view/line_places.h"
 #include "view/view_internal.h"
 #include "view/wrap_view.h"
@@ -68,8 +67,7 @@ int ApplyGroup(HWND view, const StepFunctions& f) {
   }
   if (ScrollRangesStale()) SendMessageA(view, VM_FITSCROLL, 0, 0);
   SendMessageA(view, VM_SCROLLCARET, 0, 0);
-  modified = IsAtSavedPoint() ? 0 : 1;
-  UpdateCaption();
+  ModifiedFromSavedPoint();
   ReportPosition();
   RefreshCaret(view);
   return 1;
@@ -152,7 +150,7 @@ LRESULT PasteCommand(HWND view) {
   AnchorAtCaret();
   SendMessageA(view, VM_SCROLLCARET, 0, 0);
   SetDesiredColumnFromCaret();
-  MarkModified();
+  MarkDocumentModified();
   ReportPosition();
   RefreshCaret(view);
   return 0;
@@ -217,7 +215,7 @@ LRESULT DeleteCommand(HWND view) {
     if (ScrollRangesStale()) SendMessageA(view, VM_FITSCROLL, 0, 0);
   }
   viewState.codeUnderCaret = CharCodeAt(viewState.caretLine, viewState.caretCol);
-  MarkModified();
+  MarkDocumentModified();
   ReportPosition();
   RefreshCaret(view);
   return 0;
@@ -265,9 +263,16 @@ LRESULT OnCommand(HWND view, WPARAM wParam, LPARAM lParam) {
     case IDM_EDIT_SELECT_ALL: return SelectAllCommand(view);
     case IDM_VIEW_FONT: return FontCommand(view);
     case IDM_VIEW_WRAP: return WrapCommand(view);
-    case IDM_SEARCH_FIND_NEXT: return FindNextCommand(view);
-    case IDM_SEARCH_FIND_PREV: return FindPrevCommand(view);
-    case IDM_SEARCH_REPLACE_NEXT: return ReplaceNextCommand(view);
-    default: return DefWindowProcA(view, WM_COMMAND, wParam, lParam);
+    case IDM_SEARCH_FIND_NEXT:
+      if (viewHooks.findNext != nullptr) return viewHooks.findNext(view);
+      break;
+    case IDM_SEARCH_FIND_PREV:
+      if (viewHooks.findPrev != nullptr) return viewHooks.findPrev(view);
+      break;
+    case IDM_SEARCH_REPLACE_NEXT:
+      if (viewHooks.replaceNext != nullptr) return viewHooks.replaceNext(view);
+      break;
+    default: break;
   }
+  return DefWindowProcA(view, WM_COMMAND, wParam, lParam);
 }

@@ -26,8 +26,6 @@ void Beep() { MessageBeep(MB_OK); }
 
 int KeyHeld(int virtualKey) { return GetKeyState(virtualKey) < 0; }
 
-int HasSelection() { return !SelectionEmpty(); }
-
 void PassScrollInfo(HWND view, int bar, UINT mask) {
   SCROLLINFO& info = bar == SB_VERT ? viewState.vScroll : viewState.hScroll;
   info.cbSize = sizeof(SCROLLINFO);
@@ -49,16 +47,16 @@ int EnsureViewLines(HWND view) {
   return 1;
 }
 
+ViewHooks viewHooks = {};
+
+void ShowCaretPosition(int column, int lineNo, unsigned short charCode) {
+  if (viewHooks.showCaretPosition != nullptr) viewHooks.showCaretPosition(column, lineNo, charCode);
+}
+
 void ReportPosition() {
   if (Wrapping()) return WrapReportPosition();
   ShowCaretPosition(viewState.caretScreenCol + viewState.leftColumn,
                     viewState.caretScreenRow + viewState.topLineNo, viewState.codeUnderCaret);
-}
-
-void MarkModified() {
-  if (modified) return;
-  modified = 1;
-  UpdateCaption();
 }
 
 void InvalidateRows(HWND view, int a, int b) {

@@ -2,13 +2,12 @@
 // small helpers they have in common.
 #pragma once
 
-#include "app/shell.h"
+#include "shared/shell_handles.h"
 #include "document/document.h"
 #include "files/document_state.h"
 #include "platform/win32.h"
 #include "resources/resource.h"
-#include "settings/settings.h"
-#include "app/toolbar_statusbar.h"
+#include "shared/options.h"
 #include "view/view.h"
 
 // The auto-scroll timer of a drag.

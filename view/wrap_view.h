@@ -5,7 +5,7 @@
 
 #include "document/line_list.h"
 #include "platform/win32.h"
-#include "settings/settings.h"
+#include "shared/options.h"
 
 // 1 while the option to wrap long lines is on.
 inline int Wrapping() { return settings.wrapLines != 0; }

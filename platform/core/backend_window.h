@@ -181,8 +181,6 @@ void ReportActivate(HWND window);
 // WA_INACTIVE and none is active until one is activated again, so coming back
 // is an activation the program sees.
 void ReportDeactivated();
-// Part of the picture was lost (exposed): it gets repainted.
-void ReportExposed(HWND window, const RECT* rect);
 // The session ends: WM_QUERYENDSESSION to every top-level window, then
 // WM_ENDSESSION with the answer. Returns whether the session may end.
 bool ReportSessionEnd(bool logoff);

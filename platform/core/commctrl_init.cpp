@@ -35,5 +35,3 @@ BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* controls) {
   if (controls->dwICC & (ICC_TAB_CLASSES | ICC_UPDOWN_CLASS)) RegisterSheetControlClasses();
   return TRUE;
 }
-
-void InitCommonControls() { RegisterBarClasses(); }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cp932_bytes.h"
+
 struct Cp932Span {
   size_t offset;  // into the input
   size_t length;  // input bytes concerned
@@ -28,9 +30,5 @@ bool Utf8ToCp932(std::string_view utf8, std::string* out, size_t* badOffset = nu
 // counts them.
 std::string Utf8ToCp932Lossy(std::string_view utf8, size_t* replaced = nullptr);
 
-// The lead bytes of CP932: 0x81-0x9F and 0xE0-0xFC.
-inline bool IsCp932LeadByte(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
 // A-Z to a-z, leaving both bytes of every double-byte character alone.
 std::string Cp932FoldAsciiCase(std::string_view text);

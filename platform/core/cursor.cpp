@@ -19,8 +19,6 @@ HCURSOR SetCursor(HCURSOR cursor) {
   return previous;
 }
 
-HCURSOR GetCursor() { return Core().cursor; }
-
 HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
   if (name == nullptr) {
     return nullptr;

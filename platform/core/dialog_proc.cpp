@@ -161,10 +161,3 @@ BOOL MapDialogRect(HWND dialog, LPRECT rect) {
   rect->bottom = (rect->bottom * state->baseHeight + 4) / 8;
   return TRUE;
 }
-
-LONG GetDialogBaseUnits() {
-  int width = 8;
-  int height = 16;
-  TheUiBackend().DialogBaseUnits("", 0, &width, &height);
-  return MAKELONG(width, height);
-}

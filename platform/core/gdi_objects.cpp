@@ -262,22 +262,6 @@ int GetObjectA(HANDLE handle, int size, LPVOID buffer) {
   return copied;
 }
 
-DWORD GetObjectType(HGDIOBJ handle) {
-  if (FindDc(reinterpret_cast<HDC>(handle)) != nullptr) {
-    return OBJ_DC;
-  }
-  GdiObject* object = FindObject(handle);
-  if (object == nullptr) {
-    return 0;
-  }
-  switch (object->kind) {
-    case GdiKind::kFont: return OBJ_FONT;
-    case GdiKind::kPen: return OBJ_PEN;
-    case GdiKind::kBrush: return OBJ_BRUSH;
-  }
-  return 0;
-}
-
 HDC CreateWindowDc(HWND window, const RECT& clip) {
   DeviceContext dc;
   dc.window = window;
@@ -334,11 +318,6 @@ int SetTextCharacterExtra(HDC dc, int extra) {
   return previous;
 }
 
-int GetTextCharacterExtra(HDC dc) {
-  DeviceContext* context = FindDc(dc);
-  return context == nullptr ? static_cast<int>(0x80000000) : context->charExtra;
-}
-
 COLORREF SetTextColor(HDC dc, COLORREF colour) {
   DeviceContext* context = FindDc(dc);
   if (context == nullptr) {
@@ -347,11 +326,6 @@ COLORREF SetTextColor(HDC dc, COLORREF colour) {
   COLORREF previous = context->textColour;
   context->textColour = colour;
   return previous;
-}
-
-COLORREF GetTextColor(HDC dc) {
-  DeviceContext* context = FindDc(dc);
-  return context == nullptr ? CLR_INVALID : context->textColour;
 }
 
 COLORREF SetBkColor(HDC dc, COLORREF colour) {
@@ -364,11 +338,6 @@ COLORREF SetBkColor(HDC dc, COLORREF colour) {
   return previous;
 }
 
-COLORREF GetBkColor(HDC dc) {
-  DeviceContext* context = FindDc(dc);
-  return context == nullptr ? CLR_INVALID : context->bkColour;
-}
-
 int SetBkMode(HDC dc, int mode) {
   DeviceContext* context = FindDc(dc);
   if (context == nullptr || (mode != TRANSPARENT && mode != OPAQUE)) {
@@ -377,22 +346,6 @@ int SetBkMode(HDC dc, int mode) {
   int previous = context->bkMode;
   context->bkMode = mode;
   return previous;
-}
-
-int GetBkMode(HDC dc) {
-  DeviceContext* context = FindDc(dc);
-  return context == nullptr ? 0 : context->bkMode;
-}
-
-int GetDeviceCaps(HDC, int index) {
-  switch (index) {
-    case LOGPIXELSX:
-    case LOGPIXELSY: return 96;
-    case HORZRES: return TheWindowBackend().SystemMetric(SM_CXSCREEN);
-    case VERTRES: return TheWindowBackend().SystemMetric(SM_CYSCREEN);
-    case BITSPIXEL: return 32;
-    default: return 0;
-  }
 }
 
 BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length) {

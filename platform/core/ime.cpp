@@ -49,15 +49,6 @@ BOOL ImmSetCompositionWindow(HIMC context, LPCOMPOSITIONFORM form) {
   return TRUE;
 }
 
-BOOL ImmGetCompositionWindow(HIMC context, LPCOMPOSITIONFORM form) {
-  Window* w = WindowOfContext(context);
-  if (w == nullptr || form == nullptr) {
-    return FALSE;
-  }
-  *form = w->ime.form;
-  return TRUE;
-}
-
 BOOL ImmSetCompositionFontA(HIMC context, LPLOGFONTA font) {
   Window* w = WindowOfContext(context);
   if (w == nullptr || font == nullptr) {

@@ -140,18 +140,11 @@ SHORT GetKeyState(int virtualKey) {
   return static_cast<SHORT>(((state & 0x80) ? 0xFF80 : 0) | (state & 0x01));
 }
 
-SHORT GetAsyncKeyState(int virtualKey) { return TheWindowBackend().AsyncKeyState(virtualKey); }
-
 BOOL GetCursorPos(LPPOINT point) {
   if (point == nullptr) {
     return FALSE;
   }
   *point = TheWindowBackend().CursorPosition();
-  return TRUE;
-}
-
-BOOL SetCursorPos(int x, int y) {
-  TheWindowBackend().MoveCursor(POINT{x, y});
   return TRUE;
 }
 
@@ -342,8 +335,6 @@ void ReportDeactivated() {
     SendMessageA(previous, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
   }
 }
-
-void ReportExposed(HWND window, const RECT* rect) { InvalidateRect(window, rect, TRUE); }
 
 bool ReportSessionEnd(bool logoff) {
   LPARAM reason = logoff ? static_cast<LPARAM>(ENDSESSION_LOGOFF) : 0;

@@ -129,16 +129,3 @@ DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer) {
   if (!CurrentFolder(&folder)) return 0;
   return CopyOrNeeded(folder, buffer, size);
 }
-
-BOOL SetCurrentDirectoryA(LPCSTR pathName) {
-  std::string native;
-  if (!pathName || !Cp932PathToNative(pathName, &native)) {
-    SetLastError(ERROR_INVALID_NAME);
-    return FALSE;
-  }
-  if (chdir(native.c_str()) != 0) {
-    SetLastError(errno == ENOENT ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED);
-    return FALSE;
-  }
-  return TRUE;
-}

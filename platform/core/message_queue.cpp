@@ -230,10 +230,6 @@ BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return TRUE;
 }
 
-BOOL PostThreadMessageA(DWORD, UINT message, WPARAM wParam, LPARAM lParam) {
-  return PostMessageA(nullptr, message, wParam, lParam);
-}
-
 void PostQuitMessage(int exitCode) {
   Core().quitPosted = true;
   Core().quitCode = exitCode;
@@ -264,14 +260,6 @@ BOOL PeekMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UI
   }
   TheWindowBackend().WaitForInput(0);
   return Fetch(message, window, filterMin, filterMax, remove) ? TRUE : FALSE;
-}
-
-BOOL WaitMessage() {
-  MSG message;
-  if (Fetch(&message, nullptr, 0, 0, false)) {
-    return TRUE;
-  }
-  return TheWindowBackend().WaitForInput(NextTimerTimeout(nullptr)) ? TRUE : FALSE;
 }
 
 BOOL TranslateMessage(const MSG* message) {
@@ -343,12 +331,3 @@ UINT RegisterWindowMessageA(LPCSTR text) {
   registered.emplace_back(text, number);
   return number;
 }
-
-DWORD GetMessageTime() { return Core().lastFetched.time; }
-
-DWORD GetMessagePos() {
-  const POINT& p = Core().lastFetched.pt;
-  return static_cast<DWORD>(MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
-}
-
-BOOL InSendMessage() { return FALSE; }

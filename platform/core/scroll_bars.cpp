@@ -86,31 +86,6 @@ BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info) {
   return TRUE;
 }
 
-int SetScrollPos(HWND window, int bar, int position, BOOL redraw) {
-  ScrollBarState* s = BarOf(window, bar);
-  if (s == nullptr) {
-    return 0;
-  }
-  int previous = s->nPos;
-  SCROLLINFO info{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, position, 0};
-  SetScrollInfo(window, bar, &info, redraw);
-  return previous;
-}
-
-int GetScrollPos(HWND window, int bar) {
-  ScrollBarState* s = BarOf(window, bar);
-  return s == nullptr ? 0 : s->nPos;
-}
-
-BOOL SetScrollRange(HWND window, int bar, int minPos, int maxPos, BOOL redraw) {
-  if (BarOf(window, bar) == nullptr) {
-    return FALSE;
-  }
-  SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE, minPos, maxPos, 0, 0, 0};
-  SetScrollInfo(window, bar, &info, redraw);
-  return TRUE;
-}
-
 BOOL ShowScrollBar(HWND window, int bar, BOOL show) {
   if (bar == SB_BOTH) {
     return ShowScrollBar(window, SB_HORZ, show) && ShowScrollBar(window, SB_VERT, show);

@@ -61,16 +61,6 @@ HWND SetActiveWindow(HWND window) {
 
 HWND GetActiveWindow() { return Core().active; }
 
-BOOL SetForegroundWindow(HWND window) {
-  if (FindWindowObject(window) == nullptr) {
-    return FALSE;
-  }
-  SetActiveWindow(window);
-  return TRUE;
-}
-
-HWND GetForegroundWindow() { return Core().active; }
-
 HWND SetCapture(HWND window) {
   WindowCore& core = Core();
   HWND previous = core.capture;

@@ -272,26 +272,6 @@ bool Contains(const RECT& outer, const RECT& inner) {
          inner.bottom <= outer.bottom;
 }
 
-BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom) {
-  if (rect == nullptr) {
-    return FALSE;
-  }
-  *rect = RECT{left, top, right, bottom};
-  return TRUE;
-}
-
-BOOL SetRectEmpty(LPRECT rect) { return SetRect(rect, 0, 0, 0, 0); }
-
-BOOL CopyRect(LPRECT destination, const RECT* source) {
-  if (destination == nullptr || source == nullptr) {
-    return FALSE;
-  }
-  *destination = *source;
-  return TRUE;
-}
-
-BOOL IsRectEmpty(const RECT* rect) { return rect == nullptr || Empty(*rect) ? TRUE : FALSE; }
-
 BOOL EqualRect(const RECT* a, const RECT* b) {
   if (a == nullptr || b == nullptr) {
     return FALSE;
@@ -306,45 +286,6 @@ BOOL PtInRect(const RECT* rect, POINT point) {
                  point.y < rect->bottom
              ? TRUE
              : FALSE;
-}
-
-BOOL OffsetRect(LPRECT rect, int dx, int dy) {
-  if (rect == nullptr) {
-    return FALSE;
-  }
-  *rect = Offset(*rect, dx, dy);
-  return TRUE;
-}
-
-BOOL InflateRect(LPRECT rect, int dx, int dy) {
-  if (rect == nullptr) {
-    return FALSE;
-  }
-  rect->left -= dx;
-  rect->right += dx;
-  rect->top -= dy;
-  rect->bottom += dy;
-  return TRUE;
-}
-
-BOOL IntersectRect(LPRECT destination, const RECT* a, const RECT* b) {
-  if (destination == nullptr || a == nullptr || b == nullptr) {
-    return FALSE;
-  }
-  *destination = Intersection(*a, *b);
-  return Empty(*destination) ? FALSE : TRUE;
-}
-
-BOOL UnionRect(LPRECT destination, const RECT* a, const RECT* b) {
-  if (destination == nullptr || a == nullptr || b == nullptr) {
-    return FALSE;
-  }
-  *destination = Union(*a, *b);
-  if (Empty(*destination)) {
-    *destination = RECT{};
-    return FALSE;
-  }
-  return TRUE;
 }
 
 // The part of a not covered by b, when that part is a rectangle; else a itself.

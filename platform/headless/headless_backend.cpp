@@ -7,12 +7,10 @@
 
 namespace {
 
-// The window's record, with op added to its drawing log when logging is on.
+// The window's record, with op added to its drawing log.
 HeadlessWindowRecord& Logged(HWND window, const DrawOp& op) {
   HeadlessWindowRecord& record = RecordOf(window);
-  if (Headless().logDrawing) {
-    record.log.push_back(op);
-  }
+  record.log.push_back(op);
   return record;
 }
 
@@ -40,12 +38,7 @@ class HeadlessWindowBackend : public WindowBackend {
   void WindowEnabled(HWND, bool) override {}
   void FocusChanged(HWND) override {}
   void ActiveChanged(HWND) override {}
-  void PaintPending(HWND window) override {
-    auto& notices = Headless().paintNotices;
-    if (std::find(notices.begin(), notices.end(), window) == notices.end()) {
-      notices.push_back(window);
-    }
-  }
+  void PaintPending(HWND) override {}
 
   void DrawTextRun(HWND window, const TextRunDraw& run) override {
     DrawOp op;
@@ -229,9 +222,6 @@ class HeadlessWindowBackend : public WindowBackend {
 
   bool WaitForInput(DWORD timeoutMs) override {
     HeadlessWindowState& state = Headless();
-    if (state.shutdown) {
-      return false;
-    }
     // The editor's socket is served from the loop, here as on the desktop.
     if (ServeWatchedDescriptors(0) > 0) {
       return true;

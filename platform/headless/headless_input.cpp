@@ -22,15 +22,11 @@ const std::vector<DrawOp>& DrawingOf(HWND window) { return RecordOf(window).log;
 
 void ClearDrawing(HWND window) { RecordOf(window).log.clear(); }
 
-void SetDrawingLog(bool on) { Headless().logDrawing = on; }
-
 void ClearAllDrawing() {
   for (auto& [window, record] : Headless().windows) {
     record.log.clear();
   }
 }
-
-std::vector<DrawOp> PictureOf(HWND window) { return RecordOf(window).picture; }
 
 std::string PictureRowText(HWND window, int y) {
   std::vector<const DrawOp*> row;
@@ -63,12 +59,6 @@ bool ShownImeOpen(HWND window) { return RecordOf(window).imeOpen; }
 
 POINT ShownCompositionPoint(HWND window) { return RecordOf(window).compositionPoint; }
 
-std::vector<HWND> TakePaintNotices() {
-  std::vector<HWND> notices;
-  notices.swap(Headless().paintNotices);
-  return notices;
-}
-
 // ---- Clock and keys ------------------------------------------------------------------
 
 DWORD HeadlessClock() { return Headless().clock; }
@@ -88,12 +78,6 @@ void ReleaseAllKeys() {
     SetSynchronousKey(key, false);
   }
 }
-
-void KeyDown(int virtualKey, KeyModifiers modifiers, const char* chars) {
-  ReportKey(true, virtualKey, modifiers, chars);
-}
-
-void KeyUp(int virtualKey, KeyModifiers modifiers) { ReportKey(false, virtualKey, modifiers, nullptr); }
 
 void PressKey(int virtualKey, KeyModifiers modifiers, const char* chars) {
   // The modifiers go down before the key and come up after it, as on a keyboard.
@@ -204,8 +188,6 @@ void RightClick(HWND window, int x, int y, WPARAM keyFlags) {
   ReportMouse(window, WM_RBUTTONUP, keyFlags & ~static_cast<WPARAM>(MK_RBUTTON), x, y);
 }
 
-void SetPointer(POINT screen) { Headless().pointer = screen; }
-
 // ---- Scroll bars, input method, windows ----------------------------------------------
 
 void ScrollBarAction(HWND window, int bar, int code, int thumbPosition) {
@@ -222,8 +204,6 @@ void CloseBox(HWND window) { ReportCloseRequest(window); }
 
 // ---- Lifetime ----------------------------------------------------------------------------
 
-void SetHeadlessShutdown(bool shutdown) { Headless().shutdown = shutdown; }
-
 void SetHeadlessWaitHook(std::function<bool(DWORD timeoutMs)> hook) { Headless().waitHook = std::move(hook); }
 
 void ResetHeadlessWindowBackend() {
@@ -235,10 +215,7 @@ void ResetHeadlessWindowBackend() {
   state.clock = HeadlessWindowState::kStartClock;
   state.keys.fill(0);
   state.pointer = POINT{};
-  state.shutdown = false;
   state.inputMethod = true;
-  state.logDrawing = true;
   state.waitHook = nullptr;
   state.metricsRule = nullptr;
-  state.paintNotices.clear();
 }

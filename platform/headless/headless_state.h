@@ -24,12 +24,9 @@ struct HeadlessWindowState {
   DWORD clock = kStartClock;
   std::array<SHORT, 256> keys{};
   POINT pointer{};
-  bool shutdown = false;
   bool inputMethod = true;
-  bool logDrawing = true;
   std::function<bool(DWORD)> waitHook;
   std::function<TEXTMETRICA(const LOGFONTA&)> metricsRule;
-  std::vector<HWND> paintNotices;
 
   static constexpr DWORD kStartClock = 100000;
 };

@@ -45,14 +45,8 @@ struct DrawOp {
 
 // Every drawing operation of the window since the last clear, in order.
 const std::vector<DrawOp>& DrawingOf(HWND window);
-// Off: operations are no longer logged (the picture is still kept), so long
-// benchmarks do not fill memory. On by default.
-void SetDrawingLog(bool on);
 void ClearDrawing(HWND window);
 void ClearAllDrawing();
-// What the window shows now: text runs, fills and lines, moved by the scrolls
-// that came after them, without what was scrolled out or painted over since.
-std::vector<DrawOp> PictureOf(HWND window);
 // The text runs of the picture on the row starting at pixel y, left to right,
 // concatenated (what a reader of that row would see, marks left out).
 std::string PictureRowText(HWND window, int y);
@@ -65,8 +59,6 @@ HCURSOR ShownCursor();
 std::vector<HCURSOR> TakeCursorChanges();
 bool ShownImeOpen(HWND window);
 POINT ShownCompositionPoint(HWND window);
-// Windows the backend was told to paint since the last check.
-std::vector<HWND> TakePaintNotices();
 
 // ---- The clock ---------------------------------------------------------------------------
 DWORD HeadlessClock();
@@ -81,8 +73,6 @@ void ReleaseAllKeys();
 // Queues the key's down and up messages with these modifiers (chars: the CP932
 // bytes it types, null for the key's usual characters).
 void PressKey(int virtualKey, KeyModifiers modifiers = {}, const char* chars = nullptr);
-void KeyDown(int virtualKey, KeyModifiers modifiers = {}, const char* chars = nullptr);
-void KeyUp(int virtualKey, KeyModifiers modifiers = {});
 // Queues key presses that type the CP932 text, one character per key (a
 // double-byte character gives its two bytes, lead then trail).
 void TypeText(const char* cp932);
@@ -96,8 +86,6 @@ void MouseUp(HWND window, int x, int y, WPARAM keyFlags = 0);
 void Click(HWND window, int x, int y, WPARAM keyFlags = 0);
 void DoubleClick(HWND window, int x, int y, WPARAM keyFlags = 0);
 void RightClick(HWND window, int x, int y, WPARAM keyFlags = 0);
-// Moves the pointer without a message (e.g. outside every window), screen coordinates.
-void SetPointer(POINT screen);
 
 // ---- Scroll bars, input method, windows ----------------------------------------------------
 void ScrollBarAction(HWND window, int bar, int code, int thumbPosition = 0);
@@ -109,8 +97,6 @@ void SetInputMethodAvailable(bool available);
 void CloseBox(HWND window);
 
 // ---- Lifetime --------------------------------------------------------------------------------
-// While set, WaitForInput reports that nothing can arrive, so every loop ends.
-void SetHeadlessShutdown(bool shutdown);
 // The scenario harness takes over the waits of the program's thread.
 void SetHeadlessWaitHook(std::function<bool(DWORD timeoutMs)> hook);
 // Forgets every record and state above (the clock goes back to its start).

@@ -325,5 +325,3 @@ const std::vector<DrawOp>& Scenario::Drawing(HWND window) const { return Drawing
 void Scenario::ClearDrawing(HWND window) { ::ClearDrawing(window); }
 
 const std::string& Scenario::Home() const { return state_->home; }
-
-Scenario* CurrentScenario() { return current; }

@@ -99,7 +99,3 @@ class Scenario {
  private:
   std::unique_ptr<State> state_;
 };
-
-// The scenario running now, or null: lets the headless dialog and message box
-// scripts reach the harness.
-Scenario* CurrentScenario();

@@ -9,5 +9,5 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   // Qt has taken its own options out of argv.
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  return RunDesktopProgram(arguments);
+  return RunDesktopProgram(arguments, programEntry);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win32_types.h"
+#include "platform/win32_window.h"
 
 class QImage;
 class QWidget;
@@ -23,9 +24,9 @@ inline constexpr const char* kCp932ClipboardMime = "application/x-ruvo-CP932-tex
 std::string CommandLineFromArguments(const std::vector<std::string>& arguments,
                                      std::vector<std::string>* leftOut = nullptr);
 
-// Runs the program's entry on the QApplication that exists now and returns its
+// Runs the program's entry (program.winMain) on the QApplication that exists now and returns its
 // exit code.
-int RunDesktopProgram(const std::vector<std::string>& arguments);
+int RunDesktopProgram(const std::vector<std::string>& arguments, const ProgramEntry& program);
 
 // The widget showing the window's client area (null when there is none).
 QWidget* ClientWidgetOf(HWND window);

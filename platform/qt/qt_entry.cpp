@@ -13,7 +13,6 @@
 #include "platform/qt/qt_accessible.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_text.h"
-#include "resources/resource.h"
 #include "platform/win32_dialog.h"
 #include "platform/win32_kernel.h"
 #include "platform/win32_menu.h"
@@ -21,9 +20,9 @@
 
 namespace {
 
-void UseProgramIcon() {
+void UseProgramIcon(const ProgramEntry& program) {
   QIcon icon;
-  for (int id : {104, 107}) {
+  for (int id : program.iconIds) {
     HANDLE handle = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR);
     if (const IconImage* image = IconFromHandle(static_cast<HICON>(handle))) {
       QPixmap pixmap;
@@ -51,7 +50,7 @@ std::string CommandLineFromArguments(const std::vector<std::string>& arguments,
   return line;
 }
 
-int RunDesktopProgram(const std::vector<std::string>& arguments) {
+int RunDesktopProgram(const std::vector<std::string>& arguments, const ProgramEntry& program) {
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setApplicationName(QStringLiteral("ruvo"));
   QApplication::setDesktopFileName(QStringLiteral("ruvo"));
@@ -63,7 +62,7 @@ int RunDesktopProgram(const std::vector<std::string>& arguments) {
   QFont gui = FontFor(GuiFontDescription()).font;
   gui.setPixelSize(13);
   QApplication::setFont(gui);
-  UseProgramIcon();
+  UseProgramIcon(program);
   InstallAccessibility();
   // Log-off and shut-down ask the program, which may refuse while a document is unsaved.
   QObject::connect(qApp, &QGuiApplication::commitDataRequest, [](QSessionManager& manager) {
@@ -74,11 +73,11 @@ int RunDesktopProgram(const std::vector<std::string>& arguments) {
   if (!leftOut.empty()) {
     // The program's names are CP932; it says so in its own words and starts without it.
     char text[324] = "";
-    LoadStringA(GetModuleHandleA(nullptr), IDS_NAME_NOT_CP932, text, sizeof text);
+    LoadStringA(GetModuleHandleA(nullptr), program.nameNotCp932, text, sizeof text);
     std::string message = ToCp932(QString::fromStdString(leftOut.front())) + "\n" + text;
     MessageBoxA(nullptr, message.c_str(), "ruvo", MB_OK | MB_ICONERROR);
   }
   std::vector<char> buffer(commandLine.begin(), commandLine.end());
   buffer.push_back('\0');
-  return WinMain(GetModuleHandleA(nullptr), nullptr, buffer.data(), SW_SHOWNORMAL);
+  return program.winMain(GetModuleHandleA(nullptr), nullptr, buffer.data(), SW_SHOWNORMAL);
 }

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -29,6 +30,7 @@ struct Peer {
   QWidget* corner = nullptr;
   QWidget* control = nullptr;  // a native widget standing for a standard control
   QImage picture;
+  QRegion drawn;  // painted since the last device context was given back
   ScrollBarView barViews[2] = {};
   RECT rect{};
   int clientWidth = 0;

@@ -23,7 +23,8 @@ const QRawFont& RawFontOf(const DeskFont& font) {
   return found->second;
 }
 
-// Paints into the window's picture; the client widget shows the changed part.
+// Paints into the window's picture; the client widget shows what was drawn once
+// the device context is given back.
 template <typename Draw>
 void PaintInto(HWND window, const RECT& clip, Draw draw) {
   Peer* peer = PeerOf(window);
@@ -36,7 +37,7 @@ void PaintInto(HWND window, const RECT& clip, Draw draw) {
     painter.setClipRect(clipRect);
     draw(painter);
   }
-  peer->client->update(clipRect);
+  peer->drawn += clipRect;
 }
 
 }  // namespace

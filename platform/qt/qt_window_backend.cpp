@@ -318,8 +318,12 @@ class QtWindowBackend : public WindowBackend {
   }
   void DrawPixelArt(HWND window, const PixelArtDraw& art) override { PixelArtOnPicture(window, art); }
 
+  // One update for everything the painting drew.
   void PaintFinished(HWND window) override {
-    if (Peer* peer = PeerOf(window)) peer->client->update();
+    Peer* peer = PeerOf(window);
+    if (peer == nullptr || peer->drawn.isEmpty()) return;
+    peer->client->update(peer->drawn);
+    peer->drawn = QRegion();
   }
 
   TEXTMETRICA FontMetrics(const LOGFONTA& font) override { return FontFor(font).metrics; }

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/shell.h"
+#include "files/long_path.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <stdlib.h>
 
 #include <cstdlib>
@@ -25,43 +24,18 @@
 #include "platform/win32.h"
 #include "resources/resource.h"
 #include "search/search.h"
+#include "tests/support/expect_cp932.h"
 #include "settings/settings.h"
 #include "view/view_state.h"
 
-// Expected texts are written in UTF-8 and converted here, apart from the build's
-// own conversion of the resources.
-inline std::string Cp932(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no CP932 conversion");
-  std::string out(utf8.size() * 2 + 1, '\0');
-  char* in = const_cast<char*>(utf8.data());
-  size_t inLeft = utf8.size();
-  char* to = out.data();
-  size_t outLeft = out.size();
-  size_t done = iconv(cd, &in, &inLeft, &to, &outLeft);
-  iconv_close(cd);
-  if (done == static_cast<size_t>(-1)) throw std::runtime_error("no CP932 form: " + utf8);
-  out.resize(out.size() - outLeft);
-  return out;
-}
-
-// The record as the process started with it (it is constant-initialised).
-inline const Settings kStartSettings = settings;
 
 inline void ResetProgramState() {
-  std::free(settings.toolButtons);
-  settings = kStartSettings;
-  currentPath[0] = '\0';
-  currentTitle[0] = '\0';
-  modified = 0;
-  readOnly = 0;
+  ResetSettings();
+  ResetDocumentState();
   ClearUndoLog();
   FreeAllLines();
   viewState = ViewState{};
-  mainWindow = viewWindow = toolBar = statusBar = nullptr;
-  editMenu = toolBarMenu = recentMenu = nullptr;
-  accelTable = nullptr;
-  findReplaceMsg = 0;
+  ResetShellHandles();
   *SearchDialogSlot() = nullptr;
   ResetUiScript();
 }

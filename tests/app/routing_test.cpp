@@ -5,7 +5,7 @@
 #include "app/main_window_parts.h"
 #include "platform/headless/sys_backend.h"
 #include "tests/app/program_fixture.h"
-#include "view/view_messages.h"
+#include "shared/view_messages.h"
 
 namespace {
 

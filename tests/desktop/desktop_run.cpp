@@ -108,7 +108,7 @@ int RunProgram(const std::vector<std::string>& arguments, std::vector<Step> step
     SetDesktopIdleHook([&] {
       if (next < steps.size() && steps[next]()) ++next;
     });
-    code = RunDesktopProgram(arguments);
+    code = RunDesktopProgram(arguments, programEntry);
     SetDesktopIdleHook({});
     if (next < steps.size()) code = 50 + static_cast<int>(next);
   }

@@ -6,7 +6,7 @@
 
 #include "doc_fixture.h"
 #include "document/fast_column_walk.h"
-#include "settings/settings.h"
+#include "shared/options.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "doc_fixture.h"
-#include "settings/settings.h"
+#include "shared/options.h"
 
 class DisplayColumns : public DocumentTest {};
 

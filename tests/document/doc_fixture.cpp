@@ -3,8 +3,7 @@
 #include <cstring>
 
 #include "document/doc_alloc.h"
-#include "settings/settings.h"
-#include "view/view_state.h"
+#include "shared/options.h"
 
 void LoadLines(const std::vector<std::string>& lines) {
   ClearUndoLog();
@@ -62,18 +61,19 @@ void ExpectConsistent() {
   EXPECT_EQ(document.lineCount, count);
 }
 
+TestCaret testCaret = {};
+
 void DocumentTest::SetUp() {
   settings.tabCount = 4;
-  viewState.caretLine = nullptr;
-  viewState.caretLineNo = 0;
+  testCaret = {};
+  lineCursor = {&testCaret.line, &testCaret.lineNo, &testCaret.top};
   FailAllocations(0, 0);
   LoadLines({""});
 }
 
 void DocumentTest::TearDown() {
   FailAllocations(0, 0);
-  viewState.caretLine = nullptr;
-  viewState.caretLineNo = 0;
+  testCaret = {};
   ClearUndoLog();
   FreeAllLines();
   settings.tabCount = 4;

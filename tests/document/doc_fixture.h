@@ -19,6 +19,15 @@ LineNode* NthLine(int lineNo);
 // Links, counts and widestLine against the lines actually in the list.
 void ExpectConsistent();
 
+// The caret a view would register with the document: tests place it to steer
+// LineAt and watch an undo step keep it on its line.
+struct TestCaret {
+  LineNode* line;
+  int lineNo;
+  LineNode* top;
+};
+extern TestCaret testCaret;
+
 // Resets the document model, the undo log, the view caret and the tab width
 // around every test.
 class DocumentTest : public ::testing::Test {

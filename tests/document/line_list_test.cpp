@@ -2,8 +2,7 @@
 
 #include "doc_fixture.h"
 #include "document/doc_alloc.h"
-#include "settings/settings.h"
-#include "view/view_state.h"
+#include "shared/options.h"
 
 class LineList : public DocumentTest {};
 
@@ -82,8 +81,8 @@ TEST_F(LineList, LineAtClampsAndWalksFromTheEnds) {
 // where the walk started: from the caret it lands one line further on.
 TEST_F(LineList, LineAtPrefersTheCaretLineOnTies) {
   LoadLines({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"});
-  viewState.caretLine = NthLine(6);
-  viewState.caretLineNo = 5;
+  testCaret.line = NthLine(6);
+  testCaret.lineNo = 5;
   struct Case {
     int lineNo;
     int found;
@@ -96,8 +95,8 @@ TEST_F(LineList, LineAtPrefersTheCaretLineOnTies) {
   };
   for (const auto& c : cases) EXPECT_EQ(LineAt(c.lineNo), NthLine(c.found)) << c.lineNo;
 
-  viewState.caretLine = NthLine(1);
-  viewState.caretLineNo = 0;
+  testCaret.line = NthLine(1);
+  testCaret.lineNo = 0;
   EXPECT_EQ(LineAt(8), NthLine(8));  // one back from the last line
 }
 

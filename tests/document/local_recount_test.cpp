@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "doc_fixture.h"
-#include "settings/settings.h"
+#include "shared/options.h"
 
 namespace {
 

@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "doc_fixture.h"
-#include "settings/settings.h"
-#include "view/view_state.h"
+#include "shared/options.h"
 
 namespace {
 
@@ -67,12 +66,12 @@ class RandomEdits {
   // Where the caret may be: anywhere, or nowhere (no view).
   void MoveCaret() {
     if (Pick(3) == 0) {
-      viewState.caretLine = nullptr;
+      testCaret.line = nullptr;
       return;
     }
     int k = Pick(static_cast<int>(model_.size()));
-    viewState.caretLine = NthLine(k);
-    viewState.caretLineNo = k;
+    testCaret.line = NthLine(k);
+    testCaret.lineNo = k;
   }
 
   void Check() {

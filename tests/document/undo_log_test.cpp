@@ -6,7 +6,6 @@
 
 #include "doc_fixture.h"
 #include "document/doc_alloc.h"
-#include "view/view_state.h"
 
 namespace {
 using Lines = std::vector<std::string>;
@@ -262,19 +261,19 @@ TEST_F(Undo, EveryAllocationFailingInTurnAroundTheLastLineLeavesSoundText) {
 
 TEST_F(Undo, WholeGroupKeepsTheViewCaretOnALiveLine) {
   LoadLines({"a", "b", "c", "d"});
-  viewState.caretLine = NthLine(3);
-  viewState.caretLineNo = 3;
+  testCaret.line = NthLine(3);
+  testCaret.lineNo = 3;
   int g = NextEditGroup();
   JoinWithNext(NthLine(2), 2, g);
-  viewState.caretLine = NthLine(2);
-  viewState.caretLineNo = 2;
+  testCaret.line = NthLine(2);
+  testCaret.lineNo = 2;
   DeleteLine(NthLine(2), 2, g);
-  viewState.caretLine = NthLine(1);
-  viewState.caretLineNo = 1;
+  testCaret.line = NthLine(1);
+  testCaret.lineNo = 1;
   EXPECT_EQ(UndoWholeGroup(), 1);
   EXPECT_EQ(DocLines(), (Lines{"a", "b", "c", "d"}));
-  EXPECT_EQ(viewState.caretLine, NthLine(viewState.caretLineNo));
+  EXPECT_EQ(testCaret.line, NthLine(testCaret.lineNo));
   EXPECT_EQ(RedoWholeGroup(), 1);
   EXPECT_EQ(DocLines(), (Lines{"a", "b"}));
-  EXPECT_EQ(viewState.caretLine, NthLine(viewState.caretLineNo));
+  EXPECT_EQ(testCaret.line, NthLine(testCaret.lineNo));
 }

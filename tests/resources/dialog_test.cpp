@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "expect_cp932.h"
+#include "tests/support/expect_cp932.h"
 #include "platform/core/resource_tables.h"
 #include "platform/win32.h"
 #include "resources/resource.h"

@@ -9,7 +9,7 @@
 #include "platform/core/resource_tables.h"
 #include "platform/win32.h"
 #include "resources/resource.h"
-#include "expect_cp932.h"
+#include "tests/support/expect_cp932.h"
 
 namespace {
 

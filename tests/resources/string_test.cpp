@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "expect_cp932.h"
+#include "tests/support/expect_cp932.h"
 #include "platform/core/resource_tables.h"
 #include "resources/resource.h"
 

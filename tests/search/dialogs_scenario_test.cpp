@@ -16,8 +16,8 @@
 #include "platform/win32.h"
 #include "resources/resource.h"
 #include "search/search.h"
-#include "tests/clipboard/doc_fixture.h"
-#include "view/view_messages.h"
+#include "tests/document/document_lines.h"
+#include "shared/view_messages.h"
 #include "view/view_state.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "files/document_state.h"
 #include "platform/headless/ui_script.h"
 #include "search/search.h"
-#include "tests/clipboard/doc_fixture.h"
+#include "tests/document/document_lines.h"
 #include "view/view_state.h"
 
 class EngineTest : public testing::Test {

@@ -1,4 +1,5 @@
 #include "tests/search/engine_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ struct FindCase {
   bool forward;
   std::vector<int> expected;  // anchor, caret, line; empty: not found
 };
+inline void PrintTo(const FindCase& c, std::ostream* out) { PrintCaseName(c, out); }
 
 class FindTable : public EngineTest, public testing::WithParamInterface<FindCase> {};
 
@@ -62,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"PreviousLine", {"foo bar", "xyz"}, 2, 1, "FOO", false, false, {3, 0, 0}},
         FindCase{"NoTrailByteBackward", {kKataA}, 2, 0, "A", false, false, {}},
         FindCase{"DoubleByteBackward", {kA + "x" + kA}, 3, 0, kA, false, false, {3, 2, 0}}),
-    [](const testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(EngineTest, StepsThroughOccurrencesWithoutWrapping) {
   Load({"aaaa"});

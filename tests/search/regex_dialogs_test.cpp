@@ -19,8 +19,8 @@
 #include "resources/resource.h"
 #include "search/search.h"
 #include "settings/settings.h"
-#include "tests/clipboard/doc_fixture.h"
-#include "view/view_messages.h"
+#include "tests/document/document_lines.h"
+#include "shared/view_messages.h"
 #include "view/view_state.h"
 
 namespace {

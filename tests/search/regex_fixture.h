@@ -4,7 +4,7 @@
 
 #include "search/regex_search.h"
 #include "settings/settings.h"
-#include "tests/resources/expect_cp932.h"
+#include "tests/support/expect_cp932.h"
 #include "tests/search/engine_fixture.h"
 
 class RegexTest : public EngineTest {

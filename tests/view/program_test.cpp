@@ -18,7 +18,7 @@
 #include "resources/resource.h"
 #include "platform/win32.h"
 #include "settings/settings.h"
-#include "tests/clipboard/doc_fixture.h"
+#include "tests/document/document_lines.h"
 #include "view/view_state.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tests/view/view_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -259,6 +260,7 @@ struct GotoCase {
   int64_t line;
   int col, lineNo;
 };
+inline void PrintTo(const GotoCase& c, std::ostream* out) { PrintCaseName(c, out); }
 
 const GotoCase kGotoCases[] = {
     {"zero and zero", 0, 0, 0, 0},
@@ -286,12 +288,7 @@ TEST_P(GotoTest, LandsOnACharacterOfAValidLine) {
   ExpectConsistent();
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, GotoTest, testing::ValuesIn(kGotoCases), [](const auto& info) {
-  std::string name = info.param.name;
-  for (char& ch : name)
-    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Edges, GotoTest, testing::ValuesIn(kGotoCases), CaseName());
 
 TEST_F(CommandsTest, ScrollCaretTakesAnyCountsFromOutside) {
   Load({"abc", std::string(300, 'q')});

@@ -19,7 +19,7 @@
 #include "platform/win32.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
-#include "tests/clipboard/doc_fixture.h"
+#include "tests/document/document_lines.h"
 #include "view/view.h"
 
 inline constexpr int kCw = kHeadlessCharWidth;

@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "tests/view/view_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -10,6 +11,7 @@ struct MetricsCase {
   LONG weight, overhang, aveWidth, maxWidth, height;
   int extra;
 };
+inline void PrintTo(const MetricsCase& c, std::ostream* out) { PrintCaseName(c, out); }
 
 const MetricsCase kMetricsCases[] = {
     {"bold without overhang", SHIFTJIS_CHARSET, FW_BOLD, 0, 8, 14, 16, 2},
@@ -48,12 +50,7 @@ TEST_P(FontTest, MeasureFontGivesTheExtraSpacingThatFillsTwoColumns) {
   EXPECT_EQ(height, c.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(Metrics, FontTest, testing::ValuesIn(kMetricsCases), [](const auto& info) {
-  std::string name = info.param.name;
-  for (char& ch : name)
-    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Metrics, FontTest, testing::ValuesIn(kMetricsCases), CaseName());
 
 TEST_F(FontTest, ADoubleByteRunGetsTheExtraSpacingAndSingleBytesNone) {
   SetHeadlessFontMetrics([](const LOGFONTA& font) {

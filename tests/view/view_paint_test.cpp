@@ -3,6 +3,7 @@
 
 #include "tests/view/view_fixture.h"
 #include "view/view_paint.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ struct PaintCase {
   bool tab, crlf, eof, dbsp, selection;
   Ops expected;
 };
+inline void PrintTo(const PaintCase& c, std::ostream* out) { PrintCaseName(c, out); }
 
 std::vector<PaintCase> Cases() {
   std::vector<PaintCase> cases;
@@ -137,12 +139,7 @@ TEST_P(PaintTest, DrawsRunsMarksAndSelectionOnTheGrid) {
   EXPECT_EQ(Describe(Repaint()), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Marks, PaintTest, testing::ValuesIn(Cases()), [](const auto& info) {
-  std::string name = info.param.name;
-  for (char& ch : name)
-    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Marks, PaintTest, testing::ValuesIn(Cases()), CaseName());
 
 TEST_F(PaintTest, SelectionScrolledPartlyOutStaysHighlightedOnTheRowsRepainted) {
   settings.showCrlf = settings.showEof = settings.showTab = settings.showDbsp = 0;

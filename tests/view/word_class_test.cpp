@@ -5,6 +5,7 @@
 
 #include "view/word_class.h"
 #include "document/sjis_text.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ struct WordCase {
   int end;
   int wordClass;
 };
+inline void PrintTo(const WordCase& c, std::ostream* out) { PrintCaseName(c, out); }
 
 // Kanji 漢字 = 8A BF 8E 9A, hiragana かな = 82 A9 82 C8, katakana カタカナー =
 // 83 4A 83 5E 83 4A 83 69 81 5B, full-width ＡＢＣ１２３ = 82 60 82 61 82 62 82 50
@@ -67,12 +69,7 @@ TEST_P(WordAtTest, FindsTheWordAroundTheColumn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, WordAtTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<WordCase>& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name)
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+                         CaseName());
 
 TEST(WordAt, RefusesBadArgumentsWithoutWriting) {
   OneLine line("abc");

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/ipc_channel.h"
+#include "platform/message_channel.h"
 
 namespace {
 

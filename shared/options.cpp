@@ -1,6 +1,10 @@
-#include "settings/settings.h"
+#include "shared/options.h"
 
-Settings settings = {
+#include <cstdlib>
+
+namespace {
+
+constexpr Settings kDefaults = {
     .logFont = {},
     .tabCount = 4,
     .showTab = 1,
@@ -21,3 +25,12 @@ Settings settings = {
     .wrapLines = 0,
     .regexSearch = 0,
 };
+
+}  // namespace
+
+Settings settings = kDefaults;
+
+void ResetSettings() {
+  std::free(settings.toolButtons);
+  settings = kDefaults;
+}

@@ -7,8 +7,8 @@
 #include "document/clipboard_transfer.h"
 #include "platform/headless/sys_backend.h"
 #include "platform/win32.h"
-#include "tests/clipboard/doc_fixture.h"
-#include "view/view_state.h"
+#include "tests/document/document_lines.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -45,7 +45,6 @@ std::string ClipboardText() {
 class ClipboardTransfer : public testing::Test {
  protected:
   void SetUp() override {
-    viewState = {};
     SetHeadlessClipboardOpenFails(false);
     PutClipboardText("before");
   }
@@ -59,6 +58,7 @@ struct CopyCase {
   int startCol, startLineNo, endCol, endLineNo;
   std::string expected;
 };
+inline void PrintTo(const CopyCase& c, std::ostream* out) { PrintCaseName(c, out); }
 
 const CopyCase kCopyCases[] = {
     {"inside one line", {"abcdef"}, 1, 0, 4, 0, "bcd"},
@@ -81,12 +81,7 @@ TEST_P(CopyTest, PutsTheRangeWithCrLfBetweenLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, CopyTest, testing::ValuesIn(kCopyCases),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name)
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+                         CaseName());
 
 TEST_F(ClipboardTransfer, CopyRefusesBadRangesAndAShutClipboard) {
   BuildDocument({"one", "two"});
@@ -110,6 +105,7 @@ struct PasteCase {
   int finalCol;
   int resultLine;  // the returned line's number
 };
+inline void PrintTo(const PasteCase& c, std::ostream* out) { PrintCaseName(c, out); }
 
 const PasteCase kPasteCases[] = {
     {"split inside the line", std::string("A\r\nB", 5), 3, {"xxxA", "Byyy"}, 1, 1, 0},
@@ -155,12 +151,7 @@ TEST_P(PasteTest, SplitsAtEveryLineEndAndUndoesInOneGroup) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, PasteTest, testing::ValuesIn(kPasteCases),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name)
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+                         CaseName());
 
 TEST_F(ClipboardTransfer, PasteWithAShutClipboardChangesNothing) {
   BuildDocument({"xxxyyy"});

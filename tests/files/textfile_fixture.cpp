@@ -13,14 +13,12 @@
 #include "document/doc_alloc.h"
 #include "document/document.h"
 #include "settings/settings.h"
-#include "view/view_state.h"
 
 void TextFileTest::SetUp() {
   char pattern[] = "/tmp/ruvo-textfile-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   folder_ = pattern;
   settings.tabCount = 4;
-  viewState.caretLine = nullptr;
   FailAllocations(0, 0);
   ClearUndoLog();
   ResetDocument();

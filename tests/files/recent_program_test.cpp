@@ -2,7 +2,7 @@
 // saving, opened from, and cleaned when a file has gone.
 #include "app/shell.h"
 #include "platform/core/backend_ui.h"
-#include "settings/recent_files.h"
+#include "files/recent_files.h"
 #include "tests/app/program_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "files/safe_write.h"
+#include "platform/file_system.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>

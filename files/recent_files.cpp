@@ -1,12 +1,12 @@
 // The recently used files: five REG_SZ values "file 0" (newest) to "file 4" in
 // their own subkey, read afresh by every operation.
-#include "settings/recent_files.h"
+#include "files/recent_files.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "app/shell.h"
-#include "platform/core/ipc_lock.h"
+#include "shared/shell_handles.h"
+#include "platform/user_lock.h"
 #include "resources/resource.h"
 
 namespace {

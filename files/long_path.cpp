@@ -1,4 +1,4 @@
-#include "app/shell.h"
+#include "files/long_path.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The Options sheet as a user works it.
-#include "tests/options/options_fixture.h"
+#include "tests/settings/options_fixture.h"
 
 #include "document/document.h"
-#include "view/view_messages.h"
+#include "shared/view_messages.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/core/ipc_lock.h"
 #include "platform/win32.h"
 #include "resources/resource.h"
-#include "settings/recent_files.h"
+#include "files/recent_files.h"
 
 namespace {
 
