@@ -54,3 +54,12 @@ void ReportCodePageCorners(HWND owner);
 // TRUE when fileName names a file that is refused for that.
 #define PROFILE_FILE_LIMIT (1 << 20)
 BOOL IsProfileFileRefused(LPCSTR fileName);
+
+// What the program hands a desktop entry beside WinMain; the Windows build starts
+// at WinMain itself and does not read it.
+struct ProgramEntry {
+  int (*winMain)(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
+  int iconIds[2];
+  UINT nameNotCp932;
+};
+extern const ProgramEntry programEntry;

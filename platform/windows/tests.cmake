@@ -7,7 +7,7 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 set(win_tests
   document_tests "tests/document/*.cpp"
-  textfile_tests "tests/textfile/reader_counts_test.cpp|tests/textfile/textfile_fixture.cpp"
+  textfile_tests "tests/files/reader_counts_test.cpp|tests/files/textfile_fixture.cpp"
   files_tests "tests/files/name_helpers_test.cpp"
   tools_tests "tests/tools/tool_arguments_test.cpp"
   system_tests "platform/windows/tests/*_test.cpp")
@@ -19,6 +19,8 @@ while(win_tests)
     file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${one})
     list(APPEND sources ${found})
   endforeach()
+  # Tests that drive the headless backend stay with the Linux build.
+  list(FILTER sources EXCLUDE REGEX "clipboard_transfer_test")
   add_executable(win_${name} ${sources})
   target_link_libraries(win_${name} PRIVATE ruvo_win_system GTest::gtest_main)
   target_compile_options(win_${name} PRIVATE "SHELL:-include ${win_dir}/test_glue.h")

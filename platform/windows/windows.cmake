@@ -5,7 +5,7 @@ set(win_dir ${PROJECT_SOURCE_DIR}/platform/windows)
 set(win_system_libs user32 gdi32 comdlg32 comctl32 imm32 shell32 advapi32)
 
 # Files whose Linux mechanism platform/windows/ supplies in its Windows form.
-set(win_replaced files/safe_write.cpp files/file_identity.cpp files/recovery_store.cpp search/regex_line.cpp)
+set(win_replaced files/recovery_store.cpp search/regex_line.cpp)
 
 set(win_sources "")
 foreach(dir shared document files view search settings tools app)

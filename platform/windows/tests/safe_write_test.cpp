@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "files/safe_write.h"
+#include "platform/file_system.h"
 #include "platform/win32.h"
 
 namespace {

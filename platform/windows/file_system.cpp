@@ -1,8 +1,10 @@
-// The atomic save on Windows: the content goes to a new file in the target's
-// folder, is flushed to disk, and then takes the target's place in one step.
+// The file-system operations on Windows. Native names are in the system's code
+// page (platform/windows/fs_names.cpp). The atomic save: the content goes to a
+// new file in the target's folder, is flushed to disk, and then takes the
+// target's place in one step.
 // ReplaceFileW keeps the target's security and, with the attributes put back,
 // its attributes; a new target is moved into place with write-through.
-#include "files/safe_write.h"
+#include "platform/file_system.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -21,6 +23,8 @@ bool SystemCodePageToWide(const char* text, std::wstring* wide) {
   wide->resize(static_cast<size_t>(length - 1));
   return true;
 }
+
+constexpr uint64_t kTicksPerSecond = 10000000;  // file times count 100 ns
 
 std::wstring FolderOf(const std::wstring& path) {
   size_t slash = path.find_last_of(L"\\/");
@@ -99,4 +103,65 @@ std::string SaveCopyFolder() {
   DWORD got = GetEnvironmentVariableA("LOCALAPPDATA", base, sizeof base);
   if (got == 0 || got >= sizeof base) return std::string();
   return std::string(base) + "\\ruvo";
+}
+
+FILE* OpenFileForReading(const char* path, uint64_t* size) {
+  std::wstring wide;
+  if (path == nullptr || !SystemCodePageToWide(path, &wide)) return nullptr;
+  // Only a plain file: a folder or a device must not cost the current document.
+  HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    CloseHandle(file);
+    return nullptr;
+  }
+  int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
+  if (descriptor < 0) {
+    CloseHandle(file);
+    return nullptr;
+  }
+  FILE* stream = _fdopen(descriptor, "rb");
+  if (stream == nullptr) {
+    _close(descriptor);
+    return nullptr;
+  }
+  if (size != nullptr) *size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  return stream;
+}
+
+bool StampOfFile(const char* path, FileStamp* stamp) {
+  std::wstring wide;
+  if (path == nullptr || !SystemCodePageToWide(path, &wide)) return false;
+  // Opened for no access at all: reading the stamp neither blocks nor locks.
+  HANDLE file = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  BOOL got = GetFileInformationByHandle(file, &info);
+  CloseHandle(file);
+  if (!got) return false;
+  const uint64_t ticks = (static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                         info.ftLastWriteTime.dwLowDateTime;
+  stamp->device = info.dwVolumeSerialNumber;
+  stamp->inode = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  stamp->size = static_cast<int64_t>((static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+  stamp->mtimeSeconds = static_cast<int64_t>(ticks / kTicksPerSecond);
+  stamp->mtimeNanoseconds = static_cast<int64_t>(ticks % kTicksPerSecond) * 100;
+  return true;
+}
+
+bool IsSpecialNativeFile(const char* path) {
+  std::wstring wide;
+  if (path == nullptr || !SystemCodePageToWide(path, &wide)) return false;
+  DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  return (attributes & FILE_ATTRIBUTE_DEVICE) != 0;
+}
+
+bool RemoveFile(const char* path) {
+  std::wstring wide;
+  return path != nullptr && SystemCodePageToWide(path, &wide) && DeleteFileW(wide.c_str());
 }
