@@ -130,23 +130,18 @@ size_t SpanLength(const char* first, const char* last) {
   return last < first ? 0 : static_cast<size_t>(last - first) + 1;
 }
 
-// The absolute, long form of currentPath, in place; false when it cannot be had
-// whole.
-bool MakeAbsolute() {
+// Names the document by the absolute, long form of given; false when it cannot
+// be had whole.
+bool NameByAbsolutePath(const char (&given)[DOCUMENT_PATH_SIZE]) {
   char work[DOCUMENT_PATH_SIZE];
-  DWORD longLength = LongPathName(currentPath, work, sizeof work);
+  DWORD longLength = LongPathName(given, work, sizeof work);
   if (longLength >= sizeof work) return false;
-  if (longLength == 0) std::memcpy(work, currentPath, sizeof work);
+  if (longLength == 0) std::memcpy(work, given, sizeof work);
   char* filePart = nullptr;
   char full[DOCUMENT_PATH_SIZE];
   DWORD fullLength = GetFullPathNameA(work, sizeof full, full, &filePart);
   if (fullLength == 0 || fullLength >= sizeof full) return false;
-  std::memcpy(currentPath, full, sizeof full);
-  if (filePart != nullptr) {
-    std::strcpy(currentTitle, currentPath + (filePart - full));
-  } else {
-    currentTitle[0] = '\0';
-  }
+  SetDocumentName(full, filePart != nullptr ? filePart : "");
   return true;
 }
 
@@ -191,10 +186,9 @@ void ParseCommandLine(HWND mainWindow, const char* commandLine) {
     OpenFailed(mainWindow, scan.nameFirst, nameLength);
     return;
   }
-  CopySpan(scan.nameFirst, scan.nameLast, currentPath, DOCUMENT_PATH_SIZE);
-  if (!MakeAbsolute()) {
-    char given[DOCUMENT_PATH_SIZE];
-    std::memcpy(given, currentPath, sizeof given);
+  char given[DOCUMENT_PATH_SIZE];
+  CopySpan(scan.nameFirst, scan.nameLast, given, DOCUMENT_PATH_SIZE);
+  if (!NameByAbsolutePath(given)) {
     OpenFailed(mainWindow, given, std::strlen(given));
     return;
   }

@@ -1,5 +1,6 @@
 #include "files/document_load.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -25,12 +26,12 @@ const char* FileNamePart(const char* path) {
   return part;
 }
 
-void SetTitleFromPath() {
-  if (GetFileTitleA(currentPath, currentTitle, DOCUMENT_PATH_SIZE) == 0 && currentTitle[0] != '\0') {
-    return;
+void NameDocumentByPath(const char* path) {
+  char title[DOCUMENT_PATH_SIZE] = "";
+  if (path[0] != '\0' && (GetFileTitleA(path, title, sizeof title) != 0 || title[0] == '\0')) {
+    std::snprintf(title, sizeof title, "%s", FileNamePart(path));
   }
-  // The name part always fits: it is a piece of currentPath.
-  std::strcpy(currentTitle, FileNamePart(currentPath));
+  SetDocumentName(path, title);
 }
 
 void ResetToUnnamedDocument() {

@@ -11,8 +11,8 @@
 // character so that a trail byte 0x5C is never taken for a separator.
 const char* FileNamePart(const char* path);
 
-// Sets currentTitle from currentPath.
-void SetTitleFromPath();
+// Names the document by path (empty: unnamed), its title taken from the path.
+void NameDocumentByPath(const char* path);
 
 // The document becomes one empty unnamed, writable, unmodified line, the undo
 // log is emptied and the view is reset (which refreshes the caption).

@@ -1,5 +1,6 @@
 #include "files/document_state.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "shared/shell_handles.h"
@@ -63,6 +64,15 @@ void MarkDocumentSaved() {
   modified = 0;
   UpdateCaption();
   MarkSaved();
+}
+
+void SetDocumentName(const char* path, const char* title) {
+  // Either may be one of the globals themselves.
+  std::memmove(currentPath, path, std::min(std::strlen(path), sizeof currentPath - 1) + 1);
+  currentPath[sizeof currentPath - 1] = '\0';
+  std::memmove(currentTitle, title, std::min(std::strlen(title), sizeof currentTitle - 1) + 1);
+  currentTitle[sizeof currentTitle - 1] = '\0';
+  UpdateCaption();
 }
 
 void ResetDocumentState() {

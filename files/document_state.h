@@ -23,6 +23,9 @@ void ModifiedFromSavedPoint();
 // The document was written: clears modified, rebuilds the caption and makes the
 // undo log's present the saved point.
 void MarkDocumentSaved();
+// Names the document: path (full) and title (shown in the caption), each cut
+// to fit; the caption is rebuilt.
+void SetDocumentName(const char* path, const char* title);
 // No name, writable, unmodified: the state at program start.
 void ResetDocumentState();
 

@@ -48,9 +48,8 @@ int OpenDroppedDocument(HWND owner, HDROP drop) {
   char name[DOCUMENT_PATH_SIZE];
   DragQueryFileA(drop, 0, name, sizeof name);
   if (RefuseSpecialFile(owner, name, MB_ICONERROR)) return FinishDrop(drop);
-  std::memcpy(currentPath, name, sizeof name);
-  SetTitleFromPath();
   modified = 0;
+  NameDocumentByPath(name);
   int shiftDown = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
   ClearUndoLog();
   LoadCurrentPath(owner, shiftDown, 0, MB_ICONERROR);

@@ -55,10 +55,7 @@ void SetupFileDialogs(HWND owner) {
   fileDialog.hwndOwner = owner;
   fileDialog.lpstrFilter = filterBuffer;
   fileDialog.nFilterIndex = 0;
-  fileDialog.lpstrFile = currentPath;
-  fileDialog.nMaxFile = DOCUMENT_PATH_SIZE;
-  fileDialog.lpstrFileTitle = currentTitle;
-  fileDialog.nMaxFileTitle = DOCUMENT_PATH_SIZE;
+  // The name buffers are the caller's, given at each use.
   fileDialog.lpstrDefExt = "txt";
 }
 

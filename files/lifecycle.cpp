@@ -55,9 +55,8 @@ int OpenDocument(HWND owner) {
   std::memcpy(title, currentTitle, sizeof title);
   int chosen = ChooseFileToOpen(owner, path, title);
   if (chosen == 0 || RefuseSpecialFile(owner, path, MB_ICONERROR)) return 0;
-  std::memcpy(currentPath, path, sizeof path);
-  std::memcpy(currentTitle, title, sizeof title);
   modified = 0;
+  SetDocumentName(path, title);
   ClearUndoLog();
   LoadCurrentPath(owner, chosen == 2, 0, MB_ICONERROR);
   return 0;
@@ -83,7 +82,13 @@ int SaveDocument(HWND owner) {
 }
 
 int SaveDocumentAs(HWND owner) {
-  if (!ChooseFileToSave(owner, currentPath, currentTitle)) return 0;
+  // Chosen into copies, so that a cancelled dialog leaves the name as it is.
+  char path[DOCUMENT_PATH_SIZE];
+  char title[DOCUMENT_PATH_SIZE];
+  std::memcpy(path, currentPath, sizeof path);
+  std::memcpy(title, currentTitle, sizeof title);
+  if (!ChooseFileToSave(owner, path, title)) return 0;
+  SetDocumentName(path, title);
   if (!WriteTextFile(currentPath)) {
     ShowSaveFailure(owner, currentPath);
     return 0;

@@ -50,9 +50,8 @@ int OpenRecentDocument(HWND owner, UINT command) {
   name[pathLength] = '\0';
   if (RefuseSpecialFile(owner, name, MB_ICONWARNING)) return 0;
   if (modified && AskToSave(owner, currentPath) == IDCANCEL) return 0;
-  std::memcpy(currentPath, name, pathLength + 1);
-  SetTitleFromPath();
   modified = 0;
+  NameDocumentByPath(name);
   ClearUndoLog();
   int shiftDown = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
   if (!LoadCurrentPath(owner, shiftDown, 1, MB_ICONWARNING)) RemoveRecentFile(index);

@@ -77,12 +77,7 @@ bool RestoreRecovery(const LeftRecovery& left) {
     ResetToUnnamedDocument();
     return false;
   }
-  std::memcpy(currentPath, left.path.c_str(), left.path.size() + 1);
-  if (currentPath[0] != '\0') {
-    SetTitleFromPath();
-  } else {
-    currentTitle[0] = '\0';
-  }
+  NameDocumentByPath(left.path.c_str());
   readOnly = 0;
   modified = 1;
   // Nothing in the undo log leads back to what is on disk.

@@ -22,11 +22,6 @@ SYSTEM_HEADER = re.compile(
     r"termios\.h|iconv\.h|sys/.*|Q[A-Za-z]*(/.*)?)$")
 
 
-# Files whose system calls have yet to move behind platform/: listed on every run
-# instead of failing it.
-NOT_YET_BEHIND_PLATFORM = {"files/recovery_store.cpp"}
-
-
 def folder_of(path):
     return path.split("/", 1)[0] if "/" in path else None
 
@@ -69,12 +64,6 @@ def main():
         print(f"\n{src} must not include {dst}:")
         for f in files:
             print(f"  {f}")
-    waiting = [(rel, header) for rel, header in doors if rel in NOT_YET_BEHIND_PLATFORM]
-    doors = [(rel, header) for rel, header in doors if rel not in NOT_YET_BEHIND_PLATFORM]
-    if waiting:
-        print("\nstill to move behind platform/:")
-        for rel, header in waiting:
-            print(f"  {rel}: {header}")
     if doors:
         print("\nonly platform/ may include the platform's implementation or system headers:")
         for rel, header in doors:
@@ -84,7 +73,7 @@ def main():
               f"{len(doors)} include(s) pass the platform's headers by")
         return 1
     print(f"\nall arrows run down the layer order {' < '.join(LAYERS)}; "
-          f"only platform/ talks to the system{' (but for the files above)' if waiting else ''}")
+          f"only platform/ talks to the system")
     return 0
 
 

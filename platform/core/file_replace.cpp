@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/kernel_temp_files.h"
+#include "platform/private_files.h"
 
 namespace {
 
@@ -79,21 +80,6 @@ bool WriteAndSync(int fd, const std::function<bool(FILE*)>& writeContent) {
   return ok;
 }
 
-void SyncFolder(const std::string& folder) {
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
-
-bool MakeFolders(const std::string& folder) {
-  struct stat st;
-  if (stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-  std::string parent = FolderOf(folder);
-  if (parent != folder && !MakeFolders(parent)) return false;
-  return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
 // Every byte of from, from its start, to to's start; *length gets the count.
 bool CopyWhole(int from, int to, off_t* length) {
   std::vector<char> buffer(kCopyBuffer);
@@ -123,7 +109,7 @@ int OpenCopyFile(const std::string& folder, std::string* path) {
     const char* prefix;
   } places[] = {{folder, kCopyPrefix}, {SaveCopyFolder(), kStateCopyPrefix}};
   for (const Place& place : places) {
-    if (&place != &places[0] && !MakeFolders(place.folder)) break;
+    if (&place != &places[0] && !MakePrivateFolders(place.folder)) break;
     for (int attempt = 0; attempt < 100; ++attempt) {
       *path = place.folder + "/" + TaggedFileName(place.prefix);
       int fd = open(path->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
