@@ -5,7 +5,7 @@
 #include "resources/resource.h"
 #include "tools/tool_config.h"
 
-UINT_PTR menuHelpIds[10];
+UINT menuHelpIds[10];
 
 LRESULT ShowMenuHelp(WPARAM wParam, LPARAM lParam) {
   UINT item = LOWORD(wParam);
@@ -17,13 +17,13 @@ LRESULT ShowMenuHelp(WPARAM wParam, LPARAM lParam) {
                  reinterpret_cast<LPARAM>(description != nullptr ? description : ""));
     return 0;
   }
-  UINT_PTR* ids = &menuHelpIds[0];
+  UINT* ids = &menuHelpIds[0];
   HMENU mainMenu = nullptr;
   if ((flags & MF_POPUP) && !(flags & MF_SYSMENU) && flags != 0xFFFF) {
     // Only the handles of the list are searched, so the list given stays
     // inside it; a menu not among them shows the empty text of word 1.
     for (int word = 2; word <= 8; word += 2) {
-      if (menuHelpIds[word] != 0 && menuHelpIds[word] == reinterpret_cast<UINT_PTR>(menu)) {
+      if (menuHelpIds[word] != 0 && menuHelpIds[word] == static_cast<UINT>(reinterpret_cast<UINT_PTR>(menu))) {
         ids = &menuHelpIds[word];
         mainMenu = menu;
         break;

@@ -16,7 +16,7 @@ void FillMenuHelpIds(HWND owner) {
   menuHelpIds[0] = 0;
   menuHelpIds[1] = 0;
   for (int i = 0; i < 3; ++i) {
-    menuHelpIds[2 + 2 * i] = reinterpret_cast<UINT_PTR>(views[i]);
+    menuHelpIds[2 + 2 * i] = static_cast<UINT>(reinterpret_cast<UINT_PTR>(views[i]));
     menuHelpIds[3 + 2 * i] = 50000;
   }
   menuHelpIds[8] = 0;

@@ -14,7 +14,7 @@ extern const TBBUTTON toolBarButtons[TOOLBAR_BUTTON_COUNT];
 extern const int customizeOrder[12];
 // The words handed to MenuHelp: 0, 0, then (menu, string 50000) for the menu
 // bar, the File menu and the View menu, then 0, 0.
-extern UINT_PTR menuHelpIds[10];
+extern UINT menuHelpIds[10];
 
 // ---- Status bar ------------------------------------------------------------------
 HWND CreateStatusBar(HWND owner);

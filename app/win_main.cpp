@@ -14,7 +14,7 @@ namespace {
 // Tool processes find the editor through this variable.
 void PublishMainWindowHandle() {
   char text[32];
-  std::snprintf(text, sizeof text, "%ld", static_cast<long>(reinterpret_cast<LONG_PTR>(mainWindow)));
+  std::snprintf(text, sizeof text, "%lld", static_cast<long long>(reinterpret_cast<LONG_PTR>(mainWindow)));
   SetEnvironmentVariableA("HWND_RUVO", text);
 }
 
@@ -40,6 +40,9 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
   ReportDamagedStore();
   // After the command line's own posted work, so a restored document stays.
   PostMessageA(mainWindow, WM_OFFER_RECOVERY, 0, 0);
+#ifdef _WIN32
+  ReportCodePageCorners(mainWindow);
+#endif
   HACCEL resourceTable = LoadAcceleratorsA(appInstance, MAKEINTRESOURCEA(IDR_ACCEL));
   accelTable = LoadTools(mainWindow, resourceTable);
   int exitCode = RunMessageLoop();

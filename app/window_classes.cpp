@@ -12,7 +12,7 @@ const int kWindowBrush = COLOR_WINDOW + 1;
 
 void RegisterWindowClasses(HINSTANCE instance) {
   WNDCLASSEXA mainClass = {};
-  mainClass.cbSize = 48;
+  mainClass.cbSize = sizeof mainClass;
   mainClass.style = 0;
   mainClass.lpfnWndProc = MainWindowProc;
   mainClass.hInstance = instance;
@@ -26,7 +26,7 @@ void RegisterWindowClasses(HINSTANCE instance) {
   RegisterClassExA(&mainClass);
 
   WNDCLASSEXA viewClass = {};
-  viewClass.cbSize = 48;
+  viewClass.cbSize = sizeof viewClass;
   viewClass.style = CS_DBLCLKS;
   viewClass.lpfnWndProc = ViewWindowProc;
   viewClass.hInstance = instance;

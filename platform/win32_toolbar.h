@@ -228,7 +228,7 @@ HWND CreateStatusWindowA(LONG style, LPCSTR text, HWND parent, UINT wID);
 // null menu). ids is a list of words in pairs: for a command item ids[0] is
 // added to the item's id to give the string number; for a pop-up item the
 // list starts at the pop-up's menu handle and ids[1] is the string number. A
-// string that does not exist shows an empty text. The words are pointer sized
-// here so that a menu handle fits.
+// string that does not exist shows an empty text. The words are 32 bits, as on
+// the system: a menu handle is given by its low 32 bits, which is all it uses.
 void MenuHelp(UINT message, WPARAM wParam, LPARAM lParam, HMENU mainMenu, HINSTANCE instance,
-              HWND statusBar, UINT_PTR* ids);
+              HWND statusBar, UINT* ids);

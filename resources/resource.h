@@ -123,6 +123,8 @@
 #define IDS_CHANGED_OFFER_RELOAD 81
 #define IDS_RECOVERY_OFFER 82
 #define IDS_NOT_SHIFT_JIS 83
+// Said at start on a system whose code page is not 932.
+#define IDS_CODE_PAGE_CORNERS 90
 // Names a screen reader says for the text view and the bars.
 #define IDS_ACCESSIBLE_VIEW 95
 #define IDS_ACCESSIBLE_TOOLBAR 96

@@ -127,6 +127,13 @@ int ToolsFilePath(char* buffer, DWORD size) {
   DWORD length = GetModuleFileNameA(nullptr, module, sizeof module);
   // A cut module path would name some other file.
   if (length == 0 || length >= sizeof module) return 0;
+  // The program's own name with its extension (if any) replaced: ruvo.exe -> ruvo.ini.
+  char* name = module;
+  for (char* at = module; *at != '\0'; at = CharNextA(at)) {
+    if (*at == '/' || *at == '\\') name = at + 1;
+  }
+  char* dot = std::strrchr(name, '.');
+  if (dot != nullptr && dot != name) *dot = '\0';
   char beside[kPathBuffer];
   if (std::snprintf(beside, sizeof beside, "%s.ini", module) >= static_cast<int>(sizeof beside)) return 0;
   DWORD attributes = GetFileAttributesA(beside);
@@ -137,6 +144,11 @@ int ToolsFilePath(char* buffer, DWORD size) {
   }
   // Installed where its users cannot write: the file of the user's own configuration.
   char base[kPathBuffer];
+#ifdef _WIN32
+  DWORD got = GetEnvironmentVariableA("APPDATA", base, sizeof base);
+  if (got == 0 || got >= sizeof base) return 0;
+  const char* suffix = "\\ruvo\\ruvo.ini";
+#else
   DWORD got = GetEnvironmentVariableA("XDG_CONFIG_HOME", base, sizeof base);
   const char* suffix = "/ruvo/ruvo.ini";
   if (got == 0 || got >= sizeof base || base[0] != '/') {
@@ -144,6 +156,7 @@ int ToolsFilePath(char* buffer, DWORD size) {
     if (got == 0 || got >= sizeof base) return 0;
     suffix = "/.config/ruvo/ruvo.ini";
   }
+#endif
   int written = std::snprintf(buffer, size, "%s%s", base, suffix);
   if (written < 0 || static_cast<DWORD>(written) >= size) {
     buffer[0] = '\0';

@@ -26,7 +26,7 @@ int MeasureFont(HWND window, HFONT font, int* charWidth, int* lineHeight) {
 
 int ChooseViewFont(HWND owner) {
   CHOOSEFONTA record{};
-  record.lStructSize = 60;
+  record.lStructSize = sizeof record;
   record.hwndOwner = owner;
   record.lpLogFont = &settings.logFont;
   record.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_FIXEDPITCHONLY;

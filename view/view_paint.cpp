@@ -226,10 +226,10 @@ LRESULT OnPaint(HWND view) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(view, &paint);
   const int lh = viewState.lineHeight;
-  int firstRow = std::max(paint.rcPaint.top / lh, 0);
+  int firstRow = std::max(static_cast<int>(paint.rcPaint.top) / lh, 0);
   // The last row that reaches into the repaint rectangle, at most the partly
   // visible row below the last whole one.
-  int lastRow = std::min(viewState.pageLines, (paint.rcPaint.bottom - 1) / lh);
+  int lastRow = std::min(viewState.pageLines, static_cast<int>(paint.rcPaint.bottom - 1) / lh);
   int x0 = -(viewState.leftColumn * viewState.charWidth);
   HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(viewState.viewFont));
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
@@ -244,7 +244,7 @@ LRESULT OnPaint(HWND view) {
     range.startLineNo = f;
     range.startCol = 0;
   }
-  int clipRight = std::min(paint.rcPaint.right, viewState.clientWidth);
+  int clipRight = std::min(static_cast<int>(paint.rcPaint.right), viewState.clientWidth);
   LineNode* line = viewState.topLine;
   // Rows above the repaint area are stepped over without drawing.
   if (line && firstRow > 0) {

@@ -246,15 +246,15 @@ LRESULT WrapPaint(HWND view) {
   HDC dc = BeginPaint(view, &paint);
   const int lh = viewState.lineHeight;
   const int cw = viewState.charWidth;
-  const int firstRow = std::max(paint.rcPaint.top / lh, 0);
-  const int lastRow = std::min(viewState.pageLines, (paint.rcPaint.bottom - 1) / lh);
+  const int firstRow = std::max(static_cast<int>(paint.rcPaint.top) / lh, 0);
+  const int lastRow = std::min(viewState.pageLines, static_cast<int>(paint.rcPaint.bottom - 1) / lh);
   HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(viewState.viewFont));
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
   SetBkMode(dc, TRANSPARENT);
   SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
   TextRange range;
   NormalizeRange(&range, viewState.caretCol, viewState.caretLineNo, viewState.anchorCol, viewState.anchorLineNo);
-  const int right = std::min(paint.rcPaint.right, viewState.clientWidth);
+  const int right = std::min(static_cast<int>(paint.rcPaint.right), viewState.clientWidth);
   if (viewState.topLine) {
     RowPos pos = TopPos();
     bool more = StepRows(pos, firstRow) == firstRow;

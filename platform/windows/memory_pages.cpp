@@ -1,0 +1,8 @@
+// Large zeroed blocks from the system's virtual memory.
+#include "platform/memory_pages.h"
+
+#include <windows.h>
+
+void* MapPages(size_t bytes) { return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE); }
+
+void UnmapPages(void* block, size_t) { VirtualFree(block, 0, MEM_RELEASE); }

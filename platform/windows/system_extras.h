@@ -1,0 +1,65 @@
+// What the program's platform headers declare beyond the system's own, in the
+// Windows build: the message-parameter helpers and the CP932 forms of the calls
+// that carry file names.
+#pragma once
+
+#include <windows.h>
+#include <imm.h>
+#include <shellapi.h>
+
+#ifndef GET_X_LPARAM
+#define GET_X_LPARAM(lp) ((int)(short)LOWORD(lp))
+#define GET_Y_LPARAM(lp) ((int)(short)HIWORD(lp))
+#endif
+
+// The dropped names in CP932 whatever the system's code page: names that have no
+// CP932 form are left out (never passed on mangled) and counted.
+UINT Cp932DragQueryFile(HDROP drop, UINT index, LPSTR buffer, UINT size);
+UINT DragQueryUnrepresentableCount(HDROP drop);
+#define DragQueryFileA(drop, index, buffer, size) Cp932DragQueryFile(drop, index, buffer, size)
+
+// The settings live in the system's registry; no store of ours to report on.
+const char* TakeRegistryStoreReport();
+
+// Texts between the program (CP932) and the system (UTF-16), on any code page.
+BOOL Cp932GetMessage(LPMSG message, HWND window, UINT filterMin, UINT filterMax);
+int Cp932LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);
+BOOL Cp932SetWindowText(HWND window, LPCSTR text);
+int Cp932MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+LRESULT Cp932SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LONG Cp932ImmGetCompositionString(HIMC context, DWORD index, LPVOID buffer, DWORD size);
+HFONT Cp932CreateFontIndirect(const LOGFONTA* logFont);
+#define GetMessageA(message, window, filterMin, filterMax) Cp932GetMessage(message, window, filterMin, filterMax)
+#define LoadStringA(instance, id, buffer, size) Cp932LoadString(instance, id, buffer, size)
+#define SetWindowTextA(window, text) Cp932SetWindowText(window, text)
+#define MessageBoxA(owner, text, caption, type) Cp932MessageBox(owner, text, caption, type)
+#define SendMessageA(window, message, wParam, lParam) Cp932SendMessage(window, message, wParam, lParam)
+#define ImmGetCompositionStringA(context, index, buffer, size) \
+  Cp932ImmGetCompositionString(context, index, buffer, size)
+#define CreateFontIndirectA(logFont) Cp932CreateFontIndirect(logFont)
+BOOL Cp932InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCSTR text);
+BOOL Cp932ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCSTR text);
+BOOL Cp932AppendMenu(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text);
+int Cp932GetMenuString(HMENU menu, UINT item, LPSTR buffer, int size, UINT flags);
+#define InsertMenuA(menu, position, flags, id, text) Cp932InsertMenu(menu, position, flags, id, text)
+#define ModifyMenuA(menu, position, flags, id, text) Cp932ModifyMenu(menu, position, flags, id, text)
+#define AppendMenuA(menu, flags, id, text) Cp932AppendMenu(menu, flags, id, text)
+#define GetMenuStringA(menu, item, buffer, size, flags) Cp932GetMenuString(menu, item, buffer, size, flags)
+
+// On a system whose code page is not 932, says once at start which parts still
+// follow that code page.
+void ReportCodePageCorners(HWND owner);
+
+// The tools file is read only when it is a plain file of at most this many bytes;
+// TRUE when fileName names a file that is refused for that.
+#define PROFILE_FILE_LIMIT (1 << 20)
+BOOL IsProfileFileRefused(LPCSTR fileName);
+
+// What the program hands a desktop entry beside WinMain; the Windows build starts
+// at WinMain itself and does not read it.
+struct ProgramEntry {
+  int (*winMain)(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
+  int iconIds[2];
+  UINT nameNotCp932;
+};
+extern const ProgramEntry programEntry;

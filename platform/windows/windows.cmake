@@ -1,0 +1,63 @@
+# The native Windows build (cmake/mingw-w64-x86_64.cmake): the subsystem folders
+# compiled against the system's own headers and libraries, with the few services
+# of ours that the system has no form of from platform/windows/.
+set(win_dir ${PROJECT_SOURCE_DIR}/platform/windows)
+set(win_system_libs user32 gdi32 comdlg32 comctl32 imm32 shell32 advapi32)
+
+# Files whose Linux mechanism platform/windows/ supplies in its Windows form.
+set(win_replaced files/recovery_store.cpp search/regex_line.cpp)
+
+set(win_sources "")
+foreach(dir shared document files view search settings tools app)
+  file(GLOB dir_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+  list(APPEND win_sources ${dir_sources})
+endforeach()
+foreach(replaced ${win_replaced})
+  list(REMOVE_ITEM win_sources ${PROJECT_SOURCE_DIR}/${replaced})
+endforeach()
+list(REMOVE_ITEM win_sources ${PROJECT_SOURCE_DIR}/app/win_main.cpp)
+file(GLOB win_own_sources CONFIGURE_DEPENDS ${win_dir}/*.cpp)
+list(REMOVE_ITEM win_own_sources ${win_dir}/ruvo_send_windows.cpp)
+
+add_compile_options(-Wall -Wextra)
+add_library(ruvo_win_system STATIC ${win_sources} ${win_own_sources}
+            ${PROJECT_SOURCE_DIR}/platform/core/process_command_line.cpp)
+# The shim folder comes first: its platform/win32*.h stand for the project's own.
+target_include_directories(ruvo_win_system BEFORE PUBLIC ${win_dir}/include)
+target_include_directories(ruvo_win_system PUBLIC ${PROJECT_SOURCE_DIR})
+# The few Linux headers the subsystems include, in their Windows forms.
+target_include_directories(ruvo_win_system PUBLIC ${win_dir}/compat)
+target_compile_options(ruvo_win_system PUBLIC "SHELL:-include ${win_dir}/posix_compat.h")
+target_compile_definitions(ruvo_win_system PUBLIC WINVER=0x0601 _WIN32_WINNT=0x0601 _WIN32_IE=0x0600)
+target_link_libraries(ruvo_win_system PUBLIC ${win_system_libs})
+set_source_files_properties(${PROJECT_SOURCE_DIR}/files/text_file.cpp PROPERTIES
+                            COMPILE_OPTIONS "-include;${win_dir}/posix_open.h")
+
+enable_testing()
+if(EXISTS ${win_dir}/tests.cmake)
+  include(${win_dir}/tests.cmake)
+endif()
+
+# Resources: the UTF-8 script in CP932, compiled by windres for code page 932.
+set(win_rc ${CMAKE_CURRENT_BINARY_DIR}/ruvo_cp932.rc)
+set(win_res ${CMAKE_CURRENT_BINARY_DIR}/ruvo_rc.o)
+file(GLOB win_icons CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/icons/*.ico)
+add_custom_command(
+  OUTPUT ${win_res}
+  COMMAND sh -c "sed 's/^#pragma code_page(65001)/#pragma code_page(932)/' \"$0\" | iconv -f UTF-8 -t CP932 > \"$1\""
+          ${PROJECT_SOURCE_DIR}/resources/ruvo.rc ${win_rc}
+  COMMAND ${CMAKE_RC_COMPILER} -c 932 -I ${PROJECT_SOURCE_DIR}/resources -I ${PROJECT_SOURCE_DIR}
+          -i ${win_rc} -o ${win_res}
+  DEPENDS ${PROJECT_SOURCE_DIR}/resources/ruvo.rc ${PROJECT_SOURCE_DIR}/resources/resource.h ${win_icons}
+  COMMENT "Compiling the resource script for Windows"
+  VERBATIM)
+
+add_executable(ruvo WIN32 ${PROJECT_SOURCE_DIR}/app/win_main.cpp ${win_res})
+target_link_libraries(ruvo PRIVATE ruvo_win_system)
+target_link_options(ruvo PRIVATE -mwindows)
+
+add_executable(ruvo-send ${PROJECT_SOURCE_DIR}/tools/ruvo_send/ruvo_send.cpp)
+target_link_libraries(ruvo-send PRIVATE ruvo_win_system)
+
+install(TARGETS ruvo ruvo-send RUNTIME DESTINATION .)
+install(FILES ${win_dir}/ruvo.ini DESTINATION .)
