@@ -4,12 +4,14 @@
 set(win_dir ${PROJECT_SOURCE_DIR}/platform/windows)
 set(win_system_libs user32 gdi32 comdlg32 comctl32 imm32 shell32 advapi32)
 
-# Files whose Linux mechanism platform/windows/ supplies in its Windows form.
+# Files whose Linux mechanism the Windows build replaces by a form in windows/.
 set(win_replaced files/recovery_store.cpp search/regex_line.cpp)
 
 set(win_sources "")
+# A folder's windows/ holds the Windows build's own forms of its files.
 foreach(dir shared document files view search settings tools app)
-  file(GLOB dir_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+  file(GLOB dir_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp
+       ${PROJECT_SOURCE_DIR}/${dir}/windows/*.cpp)
   list(APPEND win_sources ${dir_sources})
 endforeach()
 foreach(replaced ${win_replaced})
