@@ -7,7 +7,7 @@
 #include "files/document_state.h"
 #include "files/lifecycle.h"
 #include "files/message_text.h"
-#include "files/special_file.h"
+#include "files/non_regular_file.h"
 #include "resources/resource.h"
 
 namespace {

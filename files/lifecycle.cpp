@@ -12,7 +12,7 @@
 #include "files/path_question.h"
 #include "files/recovery.h"
 #include "files/save_failure.h"
-#include "files/special_file.h"
+#include "files/non_regular_file.h"
 #include "files/text_file.h"
 #include "resources/resource.h"
 #include "files/recent_files.h"

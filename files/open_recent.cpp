@@ -6,7 +6,7 @@
 #include "files/document_load.h"
 #include "files/document_state.h"
 #include "files/lifecycle.h"
-#include "files/special_file.h"
+#include "files/non_regular_file.h"
 #include "resources/resource.h"
 #include "files/recent_files.h"
 

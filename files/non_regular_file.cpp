@@ -1,4 +1,4 @@
-#include "files/special_file.h"
+#include "files/non_regular_file.h"
 
 #include <cstring>
 
