@@ -124,3 +124,14 @@ std::string ViewScenario::ClipboardText() const {
   });
   return text;
 }
+
+void ViewScenario::PlaceCaret(int col, int lineNo) {
+  Run([=] {
+    viewState.caretLine = LineAt(lineNo);
+    viewState.caretLineNo = lineNo;
+    viewState.caretCol = viewState.anchorCol = col;
+    viewState.anchorLineNo = lineNo;
+    SendMessageA(viewWindow, VM_SCROLLCARET, 0, 0);
+    viewState.desiredColumn = viewState.caretScreenCol + viewState.leftColumn;
+  });
+}

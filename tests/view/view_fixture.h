@@ -48,6 +48,9 @@ class ViewScenario : public testing::Test {
   // Client point of the middle of the cell at display column col, row row.
   static int X(int col) { return col * kCw + kCw / 2; }
   static int Y(int row) { return row * kLh + kLh / 2; }
+  // Puts caret and anchor at (col, lineNo), scrolls it into view and remembers
+  // its column, as a click there would.
+  void PlaceCaret(int col, int lineNo);
   // Caret and anchor as (col, lineNo) pairs.
   std::vector<int> Caret() const { return {viewState.caretCol, viewState.caretLineNo}; }
   std::vector<int> Anchor() const { return {viewState.anchorCol, viewState.anchorLineNo}; }

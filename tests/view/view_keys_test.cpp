@@ -15,17 +15,7 @@ class KeysTest : public ViewScenario {
     ViewScenario::SetUp();
     settings.tabCount = 4;
   }
-  void Place(int col, int lineNo) {
-    Run([=] {
-      viewState.caretLine = LineAt(lineNo);
-      viewState.caretLineNo = lineNo;
-      viewState.caretCol = col;
-      viewState.anchorCol = col;
-      viewState.anchorLineNo = lineNo;
-      SendMessageA(viewWindow, VM_SCROLLCARET, 0, 0);
-      viewState.desiredColumn = viewState.caretScreenCol + viewState.leftColumn;
-    });
-  }
+  void Place(int col, int lineNo) { PlaceCaret(col, lineNo); }
 };
 
 TEST_F(KeysTest, HomeAlternatesBetweenColumnZeroAndTheFirstNonBlank) {

@@ -69,16 +69,7 @@ class WrapTest : public ViewScenario {
     settings.tabCount = 4;
     settings.wrapLines = 1;
   }
-  void Place(int col, int lineNo) {
-    Run([=] {
-      viewState.caretLine = LineAt(lineNo);
-      viewState.caretLineNo = lineNo;
-      viewState.caretCol = viewState.anchorCol = col;
-      viewState.anchorLineNo = lineNo;
-      SendMessageA(viewWindow, VM_SCROLLCARET, 0, 0);
-      viewState.desiredColumn = viewState.caretScreenCol + viewState.leftColumn;
-    });
-  }
+  void Place(int col, int lineNo) { PlaceCaret(col, lineNo); }
   // Every screen row from the top shows the rows of the document's lines.
   void ExpectRowsShown(int fromLine = 0, size_t fromRow = 0) {
     // The text runs of one fresh repaint, row by row, left to right.
