@@ -13,6 +13,7 @@
 #include "platform/headless/ui_script.h"
 #include "platform/win32.h"
 #include "resources/resource.h"
+#include "tests/support/restart_entry.h"
 #include "settings/settings.h"
 #include "view/view_state.h"
 
@@ -35,24 +36,6 @@ std::string PartText(Scenario& s, int part) {
   char text[256] = "";
   s.Run([&] { SendMessageA(statusBar, SB_GETTEXTA, part, reinterpret_cast<LPARAM>(text)); });
   return text;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-// The registry store a restarted program finds in its fresh home.
-std::string carriedStore;
-
-int RestartEntry(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
-  std::string folder = std::string(getenv("XDG_CONFIG_HOME")) + "/ruvo";
-  std::string make = "mkdir -p '" + folder + "'";
-  if (std::system(make.c_str()) != 0) return 1;
-  std::ofstream(folder + "/registry", std::ios::binary) << carriedStore;
-  return WinMain(instance, previous, commandLine, show);
 }
 
 const std::vector<int> kDefaultCommands = {IDM_FILE_NEW, IDM_FILE_OPEN, IDM_FILE_SAVE, 0, IDM_EDIT_CUT,

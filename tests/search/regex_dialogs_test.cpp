@@ -19,30 +19,12 @@
 #include "resources/resource.h"
 #include "search/search.h"
 #include "settings/settings.h"
+#include "tests/support/restart_entry.h"
 #include "tests/document/document_lines.h"
 #include "shared/view_messages.h"
 #include "view/view_state.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-// The registry store and the file a restarted program finds in its fresh home.
-std::string carriedStore;
-std::string carriedFile;
-
-int RestartEntry(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
-  std::string folder = std::string(getenv("XDG_CONFIG_HOME")) + "/ruvo";
-  std::string make = "mkdir -p '" + folder + "'";
-  if (std::system(make.c_str()) != 0) return 1;
-  std::ofstream(folder + "/registry", std::ios::binary) << carriedStore;
-  return WinMain(instance, previous, commandLine, show);
-}
 
 class RegexDialogScenario : public testing::Test {
  protected:
