@@ -14,6 +14,7 @@
 
 #include "platform/core/backend_sys.h"
 #include "platform/fs_names.h"
+#include "platform/private_files.h"
 
 namespace {
 
@@ -227,15 +228,6 @@ bool WriteWhole(int fd, const std::string& text) {
   return true;
 }
 
-bool MakeFolders(const std::string& folder) {
-  if (folder.empty()) return true;
-  struct stat info{};
-  if (stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
-  size_t slash = folder.rfind('/');
-  if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash))) return false;
-  return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
 struct ListState {
   bool exists = false;
   dev_t device = 0;
@@ -323,7 +315,7 @@ std::optional<std::string> MergedRecentList(const std::string& text, const std::
 bool AddToRecentList(const std::string& listPath, const std::string& nativePath, std::time_t now) {
   size_t slash = listPath.rfind('/');
   std::string folder = slash == std::string::npos ? "." : listPath.substr(0, slash == 0 ? 1 : slash);
-  if (!MakeFolders(folder)) return false;
+  if (!MakePrivateFolders(folder)) return false;
   // Our own editors take turns; the check before the rename catches a writer that
   // does not lock, and the merge is made again from what it wrote.
   int lock = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
