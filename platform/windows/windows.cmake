@@ -5,7 +5,7 @@ set(win_dir ${PROJECT_SOURCE_DIR}/platform/windows)
 set(win_system_libs user32 gdi32 comdlg32 comctl32 imm32 shell32 advapi32)
 
 # Files whose Linux mechanism the Windows build replaces by a form in windows/.
-set(win_replaced files/recovery_store.cpp search/regex_line.cpp)
+set(win_replaced files/recovery_store.cpp)
 
 set(win_sources "")
 # A folder's windows/ holds the Windows build's own forms of its files.
@@ -27,11 +27,12 @@ add_library(ruvo_win_system STATIC ${win_sources} ${win_own_sources}
 # The shim folder comes first: its platform/win32*.h stand for the project's own.
 target_include_directories(ruvo_win_system BEFORE PUBLIC ${win_dir}/include)
 target_include_directories(ruvo_win_system PUBLIC ${PROJECT_SOURCE_DIR})
-# The few Linux headers the subsystems include, in their Windows forms.
-target_include_directories(ruvo_win_system PUBLIC ${win_dir}/compat)
 target_compile_options(ruvo_win_system PUBLIC "SHELL:-include ${win_dir}/posix_compat.h")
 target_compile_definitions(ruvo_win_system PUBLIC WINVER=0x0601 _WIN32_WINNT=0x0601 _WIN32_IE=0x0600)
 target_link_libraries(ruvo_win_system PUBLIC ${win_system_libs})
+# Regular expressions: the same library as on Linux, built here for Windows.
+include(${PROJECT_SOURCE_DIR}/cmake/oniguruma-mingw.cmake)
+target_link_libraries(ruvo_win_system PUBLIC onig_static)
 set_source_files_properties(${PROJECT_SOURCE_DIR}/files/text_file.cpp PROPERTIES
                             COMPILE_OPTIONS "-include;${win_dir}/posix_open.h")
 
