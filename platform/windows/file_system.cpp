@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/win32.h"
@@ -55,6 +56,9 @@ int WriteFileAtomically(const char* path, const std::function<bool(FILE*)>& writ
   if (path == nullptr || !SystemCodePageToWide(path, &target) || target.empty()) return 0;
   DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return 0;
+  // ReplaceFileW under Wine fails (ERROR_DIRECTORY) for a drive-less name with
+  // forward slashes; the system's own separator works everywhere.
+  std::replace(target.begin(), target.end(), L'/', L'\\');
 
   std::wstring temporary;
   HANDLE file = CreateTemporaryBeside(target, &temporary);

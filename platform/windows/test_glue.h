@@ -24,3 +24,13 @@ inline char* mkdtemp(char* pattern) {
   }
   return nullptr;
 }
+
+// A temporary file named with the system's separators, so that a test's command
+// through cmd can take it (cmd reads "< \tmp\x" but not "< /tmp/x").
+inline int WindowsMkstemp(char* pattern) {
+  for (char* at = pattern; *at != '\0'; ++at) {
+    if (*at == '/') *at = '\\';
+  }
+  return mkstemp(pattern);
+}
+#define mkstemp WindowsMkstemp

@@ -1,16 +1,54 @@
-# The test suites that need no window, cross-built and run under Wine by ctest:
-# name, then its sources (globs, parted by |).
+# The test suites that need no window, cross-built and run under Wine by ctest.
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 
+# The Windows forms of the headless backend's test helpers (message boxes and
+# cursors recorded instead of shown) and of the C library's conversions.
+set(win_tests_dir ${win_dir}/tests)
+file(GLOB win_test_support CONFIGURE_DEPENDS ${win_tests_dir}/support/*.cpp)
+add_library(win_test_support STATIC ${win_test_support})
+target_include_directories(win_test_support BEFORE PUBLIC ${win_tests_dir}/include)
+target_link_libraries(win_test_support PUBLIC ruvo_win_system GTest::gtest)
+
+# Test files that stay with the Linux build, each with why.
+set(win_tests_left_out
+  # they drive the program's windows and dialogs through the headless backend
+  tests/document/clipboard_transfer_test.cpp
+  tests/search/dialogs_scenario_test.cpp
+  tests/search/regex_dialogs_test.cpp
+  # the POSIX regular expressions of the C library, which Windows has not
+  tests/search/posix_names_test.cpp
+  # FIFOs, sockets and devices as files: Linux's kinds of non-regular file
+  tests/files/non_regular_input_test.cpp
+  # Linux's save: owners, mode bits, hard links, resource limits, unnamed files
+  # (the Windows save has its own test in platform/windows/tests/)
+  tests/files/safe_save_test.cpp
+  tests/files/save_identity_test.cpp
+  # forked writers under the Linux backend's registry store and user lock
+  tests/files/recent_list_test.cpp
+)
+
+# Suites: name, then its sources (globs, parted by |).
 set(win_tests
   document_tests "tests/document/*.cpp"
-  textfile_tests "tests/files/reader_counts_test.cpp|tests/files/textfile_fixture.cpp"
-  files_tests "tests/files/name_helpers_test.cpp"
+  textfile_tests "tests/files/*_test.cpp|tests/files/textfile_fixture.cpp"
+  search_tests "tests/search/*_test.cpp"
   tools_tests "tests/tools/tool_arguments_test.cpp"
   system_tests "platform/windows/tests/*_test.cpp")
+
+# Test files that start the whole program through the headless backend's scenario.
+set(win_program_fixtures tests/app/program_fixture.h)
+file(GLOB win_test_headers ${PROJECT_SOURCE_DIR}/tests/*/*.h)
+foreach(header ${win_test_headers})
+  file(READ ${header} text)
+  if(text MATCHES "tests/app/program_fixture\\.h")
+    file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${header})
+    list(APPEND win_program_fixtures ${name})
+  endif()
+endforeach()
+
 while(win_tests)
   list(POP_FRONT win_tests name pattern)
   set(sources "")
@@ -19,10 +57,32 @@ while(win_tests)
     file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${one})
     list(APPEND sources ${found})
   endforeach()
-  # Tests that drive the headless backend stay with the Linux build.
-  list(FILTER sources EXCLUDE REGEX "clipboard_transfer_test")
-  add_executable(win_${name} ${sources})
-  target_link_libraries(win_${name} PRIVATE ruvo_win_system GTest::gtest_main)
+  foreach(left ${win_tests_left_out})
+    list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/${left})
+  endforeach()
+  foreach(source ${sources})
+    file(READ ${source} text)
+    foreach(fixture ${win_program_fixtures})
+      string(FIND "${text}" "#include \"${fixture}\"" at)
+      if(NOT at EQUAL -1)
+        list(REMOVE_ITEM sources ${source})
+      endif()
+    endforeach()
+  endforeach()
+  # With the program's resources: its strings, menus and accelerators.
+  add_executable(win_${name} ${sources} ${win_res})
+  target_link_libraries(win_${name} PRIVATE win_test_support GTest::gtest_main)
   target_compile_options(win_${name} PRIVATE "SHELL:-include ${win_dir}/test_glue.h")
   add_test(NAME win_${name} COMMAND win_${name} --gtest_brief=1)
 endwhile()
+
+# Replace all beside a plain model in Python: the Linux system's own, started
+# from the test under Wine through a small launcher (named with its drive, as
+# the test's command goes through cmd).
+# The system's Python: a user's shims may not run outside their shell.
+find_program(RUVO_HOST_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+add_executable(win_run_host_program ${win_tests_dir}/helpers/run_host_program.cpp)
+add_dependencies(win_search_tests win_run_host_program)
+target_compile_definitions(win_search_tests PRIVATE
+  RUVO_PYTHON="Z:$<TARGET_FILE:win_run_host_program> ${RUVO_HOST_PYTHON}"
+  RUVO_REGEX_MODEL="${PROJECT_SOURCE_DIR}/tests/search/regex_model.py")

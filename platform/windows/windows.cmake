@@ -36,10 +36,6 @@ target_link_libraries(ruvo_win_system PUBLIC onig_static)
 set_source_files_properties(${PROJECT_SOURCE_DIR}/files/text_file.cpp PROPERTIES
                             COMPILE_OPTIONS "-include;${win_dir}/posix_open.h")
 
-enable_testing()
-if(EXISTS ${win_dir}/tests.cmake)
-  include(${win_dir}/tests.cmake)
-endif()
 
 # Resources: the UTF-8 script in CP932, compiled by windres for code page 932.
 set(win_rc ${CMAKE_CURRENT_BINARY_DIR}/ruvo_cp932.rc)
@@ -61,6 +57,11 @@ target_link_options(ruvo PRIVATE -mwindows)
 
 add_executable(ruvo-send ${PROJECT_SOURCE_DIR}/tools/ruvo_send/ruvo_send.cpp)
 target_link_libraries(ruvo-send PRIVATE ruvo_win_system)
+
+enable_testing()
+if(EXISTS ${win_dir}/tests.cmake)
+  include(${win_dir}/tests.cmake)
+endif()
 
 install(TARGETS ruvo ruvo-send RUNTIME DESTINATION .)
 install(FILES ${win_dir}/ruvo.ini DESTINATION .)

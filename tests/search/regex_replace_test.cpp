@@ -73,7 +73,7 @@ std::vector<ModelResult> RunModel() {
   if (fd < 0) return {};
   close(fd);
   {
-    std::ofstream out(input);
+    std::ofstream out(input, std::ios::binary);
     for (const ModelCase& c : kModelCases) {
       out << (c.matchCase ? 1 : 0) << ' ' << Hex(J(c.pattern.c_str())) << ' ' << Hex(J(c.with.c_str())) << ' '
           << c.lines.size() << '\n';
