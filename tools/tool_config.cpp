@@ -239,7 +239,7 @@ HACCEL LoadTools(HWND mainWindow, HACCEL resourceTable) {
     char section[24];
     std::snprintf(section, sizeof section, "Command%d", n);
 
-    char menuName[kMenuNameBuffer];
+    char menuName[kMenuNameBuffer] = {};
     GetPrivateProfileStringA(section, "InsMenu", "", menuName, sizeof menuName, iniPath);
     DropCutLeadByte(menuName);
     std::string givenMenu = menuName;
@@ -264,8 +264,10 @@ HACCEL LoadTools(HWND mainWindow, HACCEL resourceTable) {
       InsertMenuA(popup, static_cast<UINT>(pos), MF_SEPARATOR | MF_BYPOSITION, 0, nullptr);
     }
 
-    char label[kShortTextBuffer];
-    char shortcutText[kShortTextBuffer];
+    // Zeroed first: a value cut inside a double-byte character may come back
+    // without the bytes after the last whole one written (Wine's profile calls).
+    char label[kShortTextBuffer] = {};
+    char shortcutText[kShortTextBuffer] = {};
     GetPrivateProfileStringA(section, "Label", "", label, sizeof label, iniPath);
     GetPrivateProfileStringA(section, "Accelerator", "", shortcutText, sizeof shortcutText, iniPath);
     DropCutLeadByte(label);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <direct.h>
+#include <windows.h>
 #include <io.h>
 
 #include <cstdlib>
@@ -34,3 +35,14 @@ inline int WindowsMkstemp(char* pattern) {
   return mkstemp(pattern);
 }
 #define mkstemp WindowsMkstemp
+
+// The environment as the tests set it, for the C library and the system alike.
+inline int setenv(const char* name, const char* value, int overwrite) {
+  if (!overwrite && std::getenv(name) != nullptr) return 0;
+  SetEnvironmentVariableA(name, value);
+  return _putenv_s(name, value);
+}
+inline int unsetenv(const char* name) {
+  SetEnvironmentVariableA(name, nullptr);
+  return _putenv_s(name, "");
+}

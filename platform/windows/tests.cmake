@@ -11,11 +11,13 @@ file(GLOB win_test_support CONFIGURE_DEPENDS ${win_tests_dir}/support/*.cpp)
 add_library(win_test_support STATIC ${win_test_support})
 target_include_directories(win_test_support BEFORE PUBLIC ${win_tests_dir}/include)
 target_link_libraries(win_test_support PUBLIC ruvo_win_system GTest::gtest)
+target_compile_options(win_test_support PRIVATE "SHELL:-include ${win_dir}/test_glue.h")
 
 # Test files that stay with the Linux build, each with why.
 set(win_tests_left_out
   # they drive the program's windows and dialogs through the headless backend
   tests/document/clipboard_transfer_test.cpp
+  tests/tools/tool_launch_test.cpp
   tests/search/dialogs_scenario_test.cpp
   tests/search/regex_dialogs_test.cpp
   # the POSIX regular expressions of the C library, which Windows has not
@@ -35,10 +37,11 @@ set(win_tests
   document_tests "tests/document/*.cpp"
   textfile_tests "tests/files/*_test.cpp|tests/files/textfile_fixture.cpp"
   search_tests "tests/search/*_test.cpp"
-  tools_tests "tests/tools/tool_arguments_test.cpp"
+  tools_tests "tests/tools/*_test.cpp"
   system_tests "platform/windows/tests/*_test.cpp")
 
-# Test files that start the whole program through the headless backend's scenario.
+# Test files that start the whole program through the scenario; those of the
+# command line and the tools file run in the program suite below.
 set(win_program_fixtures tests/app/program_fixture.h)
 file(GLOB win_test_headers ${PROJECT_SOURCE_DIR}/tests/*/*.h)
 foreach(header ${win_test_headers})
@@ -69,12 +72,39 @@ while(win_tests)
       endif()
     endforeach()
   endforeach()
+  if(NOT sources)
+    continue()
+  endif()
   # With the program's resources: its strings, menus and accelerators.
   add_executable(win_${name} ${sources} ${win_res})
   target_link_libraries(win_${name} PRIVATE win_test_support GTest::gtest_main)
   target_compile_options(win_${name} PRIVATE "SHELL:-include ${win_dir}/test_glue.h")
   add_test(NAME win_${name} COMMAND win_${name} --gtest_brief=1)
 endwhile()
+
+# The whole program on the system's windows (the scenario's Windows form): the
+# command line and the tools file. It needs a display (under Wine an X server;
+# scripts/test-windows starts one) and the Japanese code page, as a user has it.
+set(win_program_sources ${PROJECT_SOURCE_DIR}/tests/files/command_line_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/tools/tool_menu_test.cpp)
+add_executable(win_program_tests ${win_program_sources} ${PROJECT_SOURCE_DIR}/app/win_main.cpp ${win_res})
+target_link_libraries(win_program_tests PRIVATE win_test_support GTest::gtest_main)
+target_compile_options(win_program_tests PRIVATE "SHELL:-include ${win_dir}/test_glue.h")
+# Cases left out, each with why.
+set(win_program_left_out
+  # the tools file's fallback is the Linux user's configuration folder
+  ToolsFile.BesideTheProgramElseInTheUsersConfiguration
+  # they expect the names as given (/tmp/...); Windows names a file by its full path (Z:\tmp\...)
+  CommandLine.TableOfNamesQuotesAndOptions
+  CommandLine.NameThatCannotBeReadIsReportedWithItsFullPath
+  # its folder is deeper than the C++ library of Windows can remove
+  CommandLine.RelativeNameWhoseFullPathIsTooLongIsAFailedOpen
+)
+string(REPLACE ";" ":" win_program_left_out "${win_program_left_out}")
+add_test(NAME win_program_tests
+         COMMAND sh -c "[ -n \"$DISPLAY\" ] || { echo 'no display: skipped'; exit 77; }; exec \"$@\"" sh
+                 ${RUVO_WINE} $<TARGET_FILE:win_program_tests> --gtest_brief=1 --gtest_filter=-${win_program_left_out})
+set_tests_properties(win_program_tests PROPERTIES SKIP_RETURN_CODE 77 ENVIRONMENT LANG=ja_JP.UTF-8)
 
 # Replace all beside a plain model in Python: the Linux system's own, started
 # from the test under Wine through a small launcher (named with its drive, as
