@@ -4,14 +4,43 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 
-# The Windows forms of the headless backend's test helpers (message boxes and
-# cursors recorded instead of shown) and of the C library's conversions.
+# The test code builds unoptimised, which with the precompiled header below
+# halves its build time; the library it tests keeps the build type's level.
+set(win_test_optimisation -O0)
+
+# What the test programs take of the system layer: its archive, headers and
+# libraries, but not its forced include, which comes first in the test
+# programs' precompiled header instead (GCC takes a precompiled header only
+# before anything else is read).
 set(win_tests_dir ${win_dir}/tests)
+add_library(win_tested_system INTERFACE)
+target_include_directories(win_tested_system INTERFACE ${win_tests_dir}/include
+                           $<TARGET_PROPERTY:ruvo_win_system,INTERFACE_INCLUDE_DIRECTORIES>)
+target_compile_definitions(win_tested_system INTERFACE
+                           $<TARGET_PROPERTY:ruvo_win_system,INTERFACE_COMPILE_DEFINITIONS>)
+target_link_libraries(win_tested_system INTERFACE $<TARGET_FILE:ruvo_win_system>
+                      $<TARGET_PROPERTY:ruvo_win_system,INTERFACE_LINK_LIBRARIES>)
+add_dependencies(win_tested_system ruvo_win_system)
+
+# The Windows forms of the headless backend's test helpers (message boxes and
+# cursors recorded instead of shown, the scenario) and of the C library's
+# conversions. Objects, not an archive: every test program takes them, so no
+# message box of any test is ever shown. They own the precompiled header.
 file(GLOB win_test_support CONFIGURE_DEPENDS ${win_tests_dir}/support/*.cpp)
-add_library(win_test_support STATIC ${win_test_support})
-target_include_directories(win_test_support BEFORE PUBLIC ${win_tests_dir}/include)
-target_link_libraries(win_test_support PUBLIC ruvo_win_system GTest::gtest)
-target_compile_options(win_test_support PRIVATE "SHELL:-include ${win_dir}/test_glue.h")
+add_library(win_test_support OBJECT ${win_test_support})
+target_link_libraries(win_test_support PUBLIC win_tested_system GTest::gtest)
+target_compile_options(win_test_support PRIVATE ${win_test_optimisation})
+target_precompile_headers(win_test_support PRIVATE ${win_dir}/posix_compat.h ${win_dir}/test_glue.h
+                          <windows.h> <gtest/gtest.h>)
+
+# A test program from its sources, with the helpers, the program's resources
+# (its strings, menus and accelerators) and the shared precompiled header.
+function(win_test_program target)
+  add_executable(${target} ${ARGN} ${win_res})
+  target_link_libraries(${target} PRIVATE win_test_support GTest::gtest_main)
+  target_compile_options(${target} PRIVATE ${win_test_optimisation})
+  target_precompile_headers(${target} REUSE_FROM win_test_support)
+endfunction()
 
 # Test files that stay with the Linux build, each with why.
 set(win_tests_left_out
@@ -75,10 +104,7 @@ while(win_tests)
   if(NOT sources)
     continue()
   endif()
-  # With the program's resources: its strings, menus and accelerators.
-  add_executable(win_${name} ${sources} ${win_res})
-  target_link_libraries(win_${name} PRIVATE win_test_support GTest::gtest_main)
-  target_compile_options(win_${name} PRIVATE "SHELL:-include ${win_dir}/test_glue.h")
+  win_test_program(win_${name} ${sources})
   add_test(NAME win_${name} COMMAND win_${name} --gtest_brief=1)
 endwhile()
 
@@ -87,9 +113,7 @@ endwhile()
 # scripts/test-windows starts one) and the Japanese code page, as a user has it.
 set(win_program_sources ${PROJECT_SOURCE_DIR}/tests/files/command_line_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/tools/tool_menu_test.cpp)
-add_executable(win_program_tests ${win_program_sources} ${PROJECT_SOURCE_DIR}/app/win_main.cpp ${win_res})
-target_link_libraries(win_program_tests PRIVATE win_test_support GTest::gtest_main)
-target_compile_options(win_program_tests PRIVATE "SHELL:-include ${win_dir}/test_glue.h")
+win_test_program(win_program_tests ${win_program_sources} ${PROJECT_SOURCE_DIR}/app/win_main.cpp)
 # Cases left out, each with why.
 set(win_program_left_out
   # the tools file's fallback is the Linux user's configuration folder
