@@ -1,4 +1,5 @@
-# The test suites that need no window, cross-built and run under Wine by ctest.
+# The test suites, cross-built and run under Wine by ctest: those that need no
+# window, and one that starts the whole program on the system's windows.
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
@@ -46,9 +47,10 @@ endfunction()
 set(win_tests_left_out
   # they drive the program's windows and dialogs through the headless backend
   tests/document/clipboard_transfer_test.cpp
-  tests/tools/tool_launch_test.cpp
   tests/search/dialogs_scenario_test.cpp
   tests/search/regex_dialogs_test.cpp
+  # the headless open dialog, a recorder built for Linux, and names in Linux's form
+  tests/tools/tool_launch_test.cpp
   # the POSIX regular expressions of the C library, which Windows has not
   tests/search/posix_names_test.cpp
   # FIFOs, sockets and devices as files: Linux's kinds of non-regular file
@@ -130,10 +132,10 @@ add_test(NAME win_program_tests
                  ${RUVO_WINE} $<TARGET_FILE:win_program_tests> --gtest_brief=1 --gtest_filter=-${win_program_left_out})
 set_tests_properties(win_program_tests PROPERTIES SKIP_RETURN_CODE 77 ENVIRONMENT LANG=ja_JP.UTF-8)
 
-# Replace all beside a plain model in Python: the Linux system's own, started
-# from the test under Wine through a small launcher (named with its drive, as
-# the test's command goes through cmd).
-# The system's Python: a user's shims may not run outside their shell.
+# Replace all beside a plain model in Python: the Linux system's own (not a
+# user's shim, which runs only in their shell), started from the test under Wine
+# through a small launcher, named with the drive Wine gives the root folder, as
+# the test's command goes through cmd.
 find_program(RUVO_HOST_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 add_executable(win_run_host_program ${win_tests_dir}/helpers/run_host_program.cpp)
 add_dependencies(win_search_tests win_run_host_program)
