@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/qt/qt_first_paint.h"
 #include "platform/qt/qt_peers.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_widgets.h"
@@ -43,6 +44,7 @@ void PaintInto(HWND window, const RECT& clip, Draw draw) {
 }  // namespace
 
 void DrawTextOnPicture(HWND window, const TextRunDraw& run) {
+  if (FirstPaintWatched() && run.length > 0) NoteTextDrawn(window);
   const DeskFont& font = FontFor(run.font);
   PaintInto(window, run.clip, [&](QPainter& painter) {
     painter.setFont(font.font);

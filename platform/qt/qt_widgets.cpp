@@ -19,6 +19,7 @@
 #include <qdrawutil.h>
 
 #include "platform/core/drop_files.h"
+#include "platform/qt/qt_first_paint.h"
 #include "platform/qt/qt_peers.h"
 #include "platform/qt/qt_text.h"
 #include "platform/win32_ime.h"
@@ -158,6 +159,7 @@ void ClientWidget::paintEvent(QPaintEvent* event) {
     int cursorX = box.left() + 1 + metrics.horizontalAdvance(preedit.left(preeditCursor));
     painter.fillRect(QRect(cursorX, box.top(), 1, box.height()), palette().color(QPalette::Text));
   }
+  if (FirstPaintWatched()) NoteFramePainted(window_);
 }
 
 void ClientWidget::keyPressEvent(QKeyEvent* event) { ReportQtKey(event, true); }
