@@ -133,10 +133,14 @@ void ClientWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   Peer* peer = PeerOf(window_);
   if (peer == nullptr) return;
-  qreal ratio = peer->picture.devicePixelRatio();
   QRectF area(event->rect());
-  painter.drawImage(area, peer->picture,
-                    QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
+  if (peer->picture.isNull()) {
+    painter.fillRect(area, Qt::white);
+  } else {
+    qreal ratio = peer->picture.devicePixelRatio();
+    painter.drawImage(area, peer->picture,
+                      QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
+  }
   const CaretView& caret = CurrentCaret();
   // The caret blinks only in the active window, as the focus is there.
   if (caret.owner == window_ && caret.visible && CaretBlinkOn() && preedit.isEmpty() && isActiveWindow()) {
