@@ -49,8 +49,10 @@ printf 'x\r\n' >"$small"
 work=$(mktemp -d "${HOME_PARENT:-/tmp}/ruvo-desktop-open.XXXXXX")
 chmod 700 "$work"
 xvfb=""
+bus=""
 finish() {
   if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; fi
+  if [ -n "$bus" ]; then kill "$bus" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap finish EXIT
@@ -68,7 +70,12 @@ start_xvfb() {
     [ "$tries" -gt 0 ] || { cat "$work/xvfb.log" >&2; echo "no X server" >&2; exit 1; }
     sleep 0.1
   done
-  export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
+  x_display=":$(tr -dc '0-9' <"$work/display")"
+  # A desktop session has its bus, which the toolkit asks on X (the global menu, the
+  # screen readers' bus); without one it would start a bus of its own in every run.
+  dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus.address" 4>"$work/bus.pid"
+  bus=$(cat "$work/bus.pid")
+  bus_address=$(cat "$work/bus.address")
 }
 
 # The program must end by itself after its first frame: a build without the
@@ -106,8 +113,11 @@ platforms=("$@")
 echo "document: $file ($(stat -c %s "$file") bytes)"
 for platform in "${platforms[@]}"; do
   case $platform in
-    offscreen) unset DISPLAY ;;
-    xcb) [ -n "$xvfb" ] || start_xvfb ;;
+    offscreen) unset DISPLAY DBUS_SESSION_BUS_ADDRESS ;;
+    xcb)
+      [ -n "$xvfb" ] || start_xvfb
+      export DISPLAY=$x_display DBUS_SESSION_BUS_ADDRESS=$bus_address
+      ;;
     *) echo "unknown platform $platform" >&2; exit 2 ;;
   esac
   export QT_QPA_PLATFORM=$platform
