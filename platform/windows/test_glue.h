@@ -3,12 +3,13 @@
 #pragma once
 
 #include <direct.h>
-#include <windows.h>
 #include <io.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/win32_system.h"
 
 // A new folder from a pattern ending in XXXXXX, made where the pattern says.
 inline char* mkdtemp(char* pattern) {

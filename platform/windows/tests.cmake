@@ -32,7 +32,7 @@ add_library(win_test_support OBJECT ${win_test_support})
 target_link_libraries(win_test_support PUBLIC win_tested_system GTest::gtest)
 target_compile_options(win_test_support PRIVATE ${win_test_optimisation})
 target_precompile_headers(win_test_support PRIVATE ${win_dir}/posix_compat.h ${win_dir}/test_glue.h
-                          <windows.h> <gtest/gtest.h>)
+                          <gtest/gtest.h>)
 
 # A test program from its sources, with the helpers, the program's resources
 # (its strings, menus and accelerators) and the shared precompiled header.

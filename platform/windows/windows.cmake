@@ -27,7 +27,12 @@ add_library(ruvo_win_system STATIC ${win_sources} ${win_own_sources}
 # The shim folder comes first: its platform/win32*.h stand for the project's own.
 target_include_directories(ruvo_win_system BEFORE PUBLIC ${win_dir}/include)
 target_include_directories(ruvo_win_system PUBLIC ${PROJECT_SOURCE_DIR})
-target_compile_options(ruvo_win_system PUBLIC "SHELL:-include ${win_dir}/posix_compat.h")
+target_compile_options(ruvo_win_system INTERFACE "SHELL:-include ${win_dir}/posix_compat.h")
+# Its own sources take the same first in a precompiled header with the system's
+# headers, which are most of their build time (their macros as the shim sets them).
+target_compile_definitions(ruvo_win_system PRIVATE NOMINMAX STRICT)
+target_precompile_headers(ruvo_win_system PRIVATE ${win_dir}/posix_compat.h <windows.h> <commctrl.h>
+                          <commdlg.h> <imm.h> <shellapi.h>)
 target_compile_definitions(ruvo_win_system PUBLIC WINVER=0x0601 _WIN32_WINNT=0x0601 _WIN32_IE=0x0600)
 target_link_libraries(ruvo_win_system PUBLIC ${win_system_libs})
 # Regular expressions: the same library as on Linux, built here for Windows.

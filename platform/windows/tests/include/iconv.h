@@ -3,7 +3,7 @@
 // CP932 through the system's own tables, refusing what has no form in the target.
 #pragma once
 
-#include <windows.h>
+#include "platform/win32.h"
 
 #include <cerrno>
 #include <cstddef>

@@ -1,5 +1,5 @@
 // A real menu's items in the form the tests compare.
-#include <windows.h>
+#include "platform/win32.h"
 
 #include <string>
 #include <vector>

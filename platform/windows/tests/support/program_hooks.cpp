@@ -2,8 +2,6 @@
 // store is a private key put in place of HKEY_CURRENT_USER (the program's
 // settings then go below it unchanged); the module name comes through the
 // program's import entry of GetModuleFileNameA, defined here (see ui_script.cpp).
-#include <windows.h>
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>

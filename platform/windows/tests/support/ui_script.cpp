@@ -4,7 +4,7 @@
 // takes no import of the system's), so each call comes here first. A box is
 // recorded and answered as the headless backend's script says, never shown; a
 // cursor is recorded and then set by the system as usual.
-#include <windows.h>
+#include "platform/win32.h"
 
 #include <deque>
 #include <functional>

@@ -2,7 +2,7 @@
 // items of a real menu as the tests compare them.
 #pragma once
 
-#include <windows.h>
+#include "platform/win32.h"
 
 #include <string>
 #include <vector>

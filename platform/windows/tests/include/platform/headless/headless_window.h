@@ -2,7 +2,7 @@
 // the cursors the program set (recorded by support/ui_script.cpp).
 #pragma once
 
-#include <windows.h>
+#include "platform/win32.h"
 
 #include <vector>
 

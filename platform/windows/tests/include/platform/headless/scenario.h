@@ -5,7 +5,7 @@
 // waiting, control comes back to the test.
 #pragma once
 
-#include <windows.h>
+#include "platform/win32.h"
 
 #include <functional>
 #include <memory>

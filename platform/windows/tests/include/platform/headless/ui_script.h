@@ -3,7 +3,7 @@
 // shown (see support/ui_script.cpp), so window-less tests can look at them.
 #pragma once
 
-#include <windows.h>
+#include "platform/win32.h"
 
 #include <functional>
 #include <string>
