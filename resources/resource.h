@@ -108,6 +108,7 @@
 #define IDS_RECENT_NONE 24
 // A file name from the file system that has no Shift-JIS form.
 #define IDS_NAME_NOT_CP932 30
+#define IDS_SAVE_NAME_NOT_CP932 108
 // Problems with the tools file and with starting a tool.
 #define IDS_TOOL_NO_FOLDER 31
 #define IDS_TOOL_CANNOT_START 32

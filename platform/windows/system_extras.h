@@ -1,10 +1,13 @@
 // What the program's platform headers declare beyond the system's own, in the
 // Windows build: the message-parameter helpers and the CP932 forms of the calls
-// that carry file names.
+// that carry texts.
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
+#include <commdlg.h>
 #include <imm.h>
+#include <prsht.h>
 #include <shellapi.h>
 
 #ifndef GET_X_LPARAM
@@ -45,6 +48,43 @@ int Cp932GetMenuString(HMENU menu, UINT item, LPSTR buffer, int size, UINT flags
 #define ModifyMenuA(menu, position, flags, id, text) Cp932ModifyMenu(menu, position, flags, id, text)
 #define AppendMenuA(menu, flags, id, text) Cp932AppendMenu(menu, flags, id, text)
 #define GetMenuStringA(menu, item, buffer, size, flags) Cp932GetMenuString(menu, item, buffer, size, flags)
+
+// The message loop's calls: a character for one of the system's Unicode windows
+// (a find dialog's box) is passed on in UTF-16, the rest as before. Accelerators
+// are all virtual keys, never characters.
+BOOL Cp932IsDialogMessage(HWND dialog, LPMSG message);
+LRESULT Cp932DispatchMessage(const MSG* message);
+#define IsDialogMessageA(dialog, message) Cp932IsDialogMessage(dialog, message)
+#define DispatchMessageA(message) Cp932DispatchMessage(message)
+
+// The system's dialogs and controls in their wide forms, with the program's
+// narrow records kept in step: the open and save dialogs, the find and replace
+// dialogs (whose reports carry the program's record), the property sheet, and
+// the tool bar (whose tool tips and button names are asked in UTF-16).
+BOOL Cp932GetOpenFileName(LPOPENFILENAMEA record);
+BOOL Cp932GetSaveFileName(LPOPENFILENAMEA record);
+HWND Cp932FindText(LPFINDREPLACEA record);
+HWND Cp932ReplaceText(LPFINDREPLACEA record);
+INT_PTR Cp932PropertySheet(LPCPROPSHEETHEADERA header);
+HWND Cp932CreateToolbarEx(HWND owner, DWORD style, UINT id, int bitmaps, HINSTANCE bitmapInstance,
+                          UINT_PTR bitmapId, LPCTBBUTTON buttons, int buttonCount, int buttonWidth,
+                          int buttonHeight, int bitmapWidth, int bitmapHeight, UINT buttonSize);
+#define GetOpenFileNameA(record) Cp932GetOpenFileName(record)
+#define GetSaveFileNameA(record) Cp932GetSaveFileName(record)
+#define FindTextA(record) Cp932FindText(record)
+#define ReplaceTextA(record) Cp932ReplaceText(record)
+#define PropertySheetA(header) Cp932PropertySheet(header)
+#define CreateToolbarEx(owner, style, id, bitmaps, bitmapInstance, bitmapId, buttons, buttonCount, buttonWidth, \
+                        buttonHeight, bitmapWidth, bitmapHeight, buttonSize)                                   \
+  Cp932CreateToolbarEx(owner, style, id, bitmaps, bitmapInstance, bitmapId, buttons, buttonCount, buttonWidth,  \
+                       buttonHeight, bitmapWidth, bitmapHeight, buttonSize)
+
+// The clipboard's CF_TEXT as CP932 on any code page: a copy also puts UTF-16 text
+// there, a paste takes the program's exact bytes or else the UTF-16 text.
+HANDLE Cp932SetClipboardData(UINT format, HANDLE block);
+HANDLE Cp932GetClipboardData(UINT format);
+#define SetClipboardData(format, block) Cp932SetClipboardData(format, block)
+#define GetClipboardData(format) Cp932GetClipboardData(format)
 
 // On a system whose code page is not 932, says once at start which parts still
 // follow that code page.

@@ -1,0 +1,123 @@
+// The system's find dialog and tool bar in their wide forms, driven as the user
+// would, with an ANSI owner as the program's main window is. They need windows:
+// under Wine without a display they skip.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/win32.h"
+
+namespace {
+
+UINT findMessage = 0;
+FINDREPLACEA* reported = nullptr;
+std::string reportedText;
+DWORD reportedFlags = 0;
+LPARAM hookStartedWith = 0;
+
+LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != 0 && message == findMessage) {
+    reported = reinterpret_cast<FINDREPLACEA*>(lParam);
+    reportedText = reported->lpstrFindWhat;
+    reportedFlags = reported->Flags;
+    return 0;
+  }
+  if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == TTN_GETDISPINFOA) {
+    auto* tip = reinterpret_cast<NMTTDISPINFOA*>(lParam);
+    std::strcpy(tip->szText, "\x95\xdb\x91\xb6");  // 保存
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+UINT_PTR CALLBACK ProgramHook(HWND, UINT message, WPARAM, LPARAM lParam) {
+  if (message == WM_INITDIALOG) hookStartedWith = lParam;
+  return 0;
+}
+
+class WideDialogs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = OwnerProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "ruvo dialog test owner";
+    RegisterClassExA(&windowClass);
+    owner_ = CreateWindowExA(0, windowClass.lpszClassName, "owner", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
+                             nullptr, windowClass.hInstance, nullptr);
+    if (owner_ == nullptr) GTEST_SKIP() << "no window can be made here (no display)";
+    findMessage = RegisterWindowMessageA(FINDMSGSTRINGA);
+    reported = nullptr;
+  }
+  void TearDown() override {
+    if (owner_ != nullptr) DestroyWindow(owner_);
+  }
+  HWND owner_ = nullptr;
+};
+
+void Click(HWND dialog, int id) {
+  SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+}  // namespace
+
+TEST_F(WideDialogs, TheFindDialogShowsAndReportsTheProgramsTextsInCp932) {
+  char findWhat[64] = "\x93\xfa\x96\x7b";  // 日本
+  FINDREPLACEA record{};
+  record.lStructSize = sizeof record;
+  record.hwndOwner = owner_;
+  record.Flags = FR_DOWN | FR_ENABLEHOOK;
+  record.lpfnHook = ProgramHook;
+  record.lpstrFindWhat = findWhat;
+  record.wFindWhatLen = sizeof findWhat;
+  HWND dialog = FindTextA(&record);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(IsWindowUnicode(dialog));
+  EXPECT_EQ(hookStartedWith, reinterpret_cast<LPARAM>(&record));
+  WCHAR shown[64] = L"";
+  GetDlgItemTextW(dialog, edt1, shown, 64);
+  EXPECT_EQ(std::wstring(shown), L"\u65e5\u672c");
+
+  SetDlgItemTextW(dialog, edt1, L"\u8a9e\uff71");  // 語ｱ
+  Click(dialog, IDOK);
+  ASSERT_EQ(reported, &record);
+  EXPECT_EQ(reportedText, "\x8c\xea\xb1");
+  EXPECT_TRUE(reportedFlags & FR_FINDNEXT);
+
+  // What no document can hold is found nowhere; the program is not asked.
+  reported = nullptr;
+  SetDlgItemTextW(dialog, edt1, L"\u00e9");
+  Click(dialog, IDOK);
+  EXPECT_EQ(reported, nullptr);
+  EXPECT_STREQ(findWhat, "\x8c\xea\xb1");
+
+  // Closing reaches the program whatever the box holds.
+  Click(dialog, IDCANCEL);
+  ASSERT_EQ(reported, &record);
+  EXPECT_TRUE(reportedFlags & FR_DIALOGTERM);
+  EXPECT_FALSE(IsWindow(dialog));
+}
+
+TEST_F(WideDialogs, TheToolBarAsksForItsTipsInUtf16AndTheProgramAnswersInCp932) {
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
+  InitCommonControlsEx(&controls);
+  TBBUTTON button{};
+  button.iBitmap = STD_FILESAVE;
+  button.idCommand = 40003;
+  button.fsState = TBSTATE_ENABLED;
+  HWND bar = CreateToolbarEx(owner_, WS_CHILD | TBSTYLE_TOOLTIPS, 1, 15, HINST_COMMCTRL, IDB_STD_SMALL_COLOR, &button,
+                             1, 0, 0, 0, 0, sizeof(TBBUTTON));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(SendMessageW(bar, TB_GETUNICODEFORMAT, 0, 0));
+  EXPECT_FALSE(IsWindowUnicode(owner_));  // still the program's ANSI window
+
+  NMTTDISPINFOW tip{};
+  tip.hdr.hwndFrom = reinterpret_cast<HWND>(SendMessageW(bar, TB_GETTOOLTIPS, 0, 0));
+  tip.hdr.idFrom = 40003;
+  tip.hdr.code = TTN_GETDISPINFOW;
+  tip.lpszText = tip.szText;
+  SendMessageW(owner_, WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&tip));
+  EXPECT_EQ(std::wstring(tip.lpszText), L"\u4fdd\u5b58");
+}
