@@ -196,11 +196,3 @@ LONG Cp932ImmGetCompositionString(HIMC context, DWORD index, LPVOID buffer, DWOR
   std::memcpy(buffer, cp932.data(), copied);
   return static_cast<LONG>(copied);
 }
-
-HFONT Cp932CreateFontIndirect(const LOGFONTA* logFont) {
-  // Drawn with a Shift-JIS font, the view's CP932 bytes are read in code page 932
-  // by the narrow text calls, whatever the system's code page.
-  LOGFONTA shiftJis = *logFont;
-  shiftJis.lfCharSet = SHIFTJIS_CHARSET;
-  return CreateFontIndirectA(&shiftJis);
-}

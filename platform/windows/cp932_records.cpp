@@ -1,5 +1,6 @@
 #include "platform/windows/cp932_records.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "platform/windows/cp932_text.h"
@@ -255,4 +256,20 @@ bool UpdateNarrowFileRecord(const OPENFILENAMEW& wide, OPENFILENAMEA* narrow) {
     std::memcpy(narrow->lpstrFileTitle, title.data(), title.size() + 1);
   }
   return true;
+}
+
+void MakeWideLogFont(const LOGFONTA& narrow, LOGFONTW* wide) {
+  // Every member before the face name is the same in both forms.
+  std::memcpy(wide, &narrow, offsetof(LOGFONTA, lfFaceName));
+  std::wstring face = Cp932ToWideLossy(std::string_view(narrow.lfFaceName, strnlen(narrow.lfFaceName, LF_FACESIZE)));
+  CopyWideWhole(face, wide->lfFaceName, LF_FACESIZE);
+}
+
+bool MakeNarrowLogFont(const LOGFONTW& wide, LOGFONTA* narrow) {
+  std::memcpy(narrow, &wide, offsetof(LOGFONTA, lfFaceName));
+  std::string face;
+  bool exact = WideToCp932(WideIn(wide.lfFaceName, LF_FACESIZE), &face) && face.size() < LF_FACESIZE;
+  std::memset(narrow->lfFaceName, 0, LF_FACESIZE);
+  if (exact) std::memcpy(narrow->lfFaceName, face.data(), face.size());
+  return exact;
 }

@@ -65,3 +65,9 @@ void MakeWideFileRecord(const OPENFILENAMEA& narrow, WideFileRecord* wide);
 // name has no CP932 form or does not fit the program's buffer; the program's
 // name buffers are then left empty.
 bool UpdateNarrowFileRecord(const OPENFILENAMEW& wide, OPENFILENAMEA* narrow);
+
+// A font's description: the face name is CP932 on the program's side. A face
+// name with no CP932 form is left empty (the font is then chosen by its other
+// members, the character set first); false then.
+void MakeWideLogFont(const LOGFONTA& narrow, LOGFONTW* wide);
+bool MakeNarrowLogFont(const LOGFONTW& wide, LOGFONTA* narrow);

@@ -31,7 +31,6 @@ BOOL Cp932SetWindowText(HWND window, LPCSTR text);
 int Cp932MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 LRESULT Cp932SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LONG Cp932ImmGetCompositionString(HIMC context, DWORD index, LPVOID buffer, DWORD size);
-HFONT Cp932CreateFontIndirect(const LOGFONTA* logFont);
 #define GetMessageA(message, window, filterMin, filterMax) Cp932GetMessage(message, window, filterMin, filterMax)
 #define LoadStringA(instance, id, buffer, size) Cp932LoadString(instance, id, buffer, size)
 #define SetWindowTextA(window, text) Cp932SetWindowText(window, text)
@@ -39,7 +38,6 @@ HFONT Cp932CreateFontIndirect(const LOGFONTA* logFont);
 #define SendMessageA(window, message, wParam, lParam) Cp932SendMessage(window, message, wParam, lParam)
 #define ImmGetCompositionStringA(context, index, buffer, size) \
   Cp932ImmGetCompositionString(context, index, buffer, size)
-#define CreateFontIndirectA(logFont) Cp932CreateFontIndirect(logFont)
 BOOL Cp932InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCSTR text);
 BOOL Cp932ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCSTR text);
 BOOL Cp932AppendMenu(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text);
@@ -78,6 +76,16 @@ HWND Cp932CreateToolbarEx(HWND owner, DWORD style, UINT id, int bitmaps, HINSTAN
                         buttonHeight, bitmapWidth, bitmapHeight, buttonSize)                                   \
   Cp932CreateToolbarEx(owner, style, id, bitmaps, bitmapInstance, bitmapId, buttons, buttonCount, buttonWidth,  \
                        buttonHeight, bitmapWidth, bitmapHeight, buttonSize)
+
+// Fonts by their wide descriptions, face names in CP932 on the program's side; the
+// view's font always takes the Shift-JIS character set.
+HFONT Cp932CreateFontIndirect(const LOGFONTA* logFont);
+int Cp932GetObject(HANDLE object, int size, LPVOID buffer);
+BOOL Cp932ChooseFont(LPCHOOSEFONTA record);
+#define CreateFontIndirectA(logFont) Cp932CreateFontIndirect(logFont)
+// By name only: some of the system's interfaces have a method of this name.
+#define GetObjectA Cp932GetObject
+#define ChooseFontA(record) Cp932ChooseFont(record)
 
 // The clipboard's CF_TEXT as CP932 on any code page: a copy also puts UTF-16 text
 // there, a paste takes the program's exact bytes or else the UTF-16 text.

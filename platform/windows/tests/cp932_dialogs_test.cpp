@@ -57,6 +57,34 @@ class WideDialogs : public ::testing::Test {
   HWND owner_ = nullptr;
 };
 
+// Seen by the options page once the sheet is up, which it then cancels.
+std::wstring sheetCaption;
+std::wstring tabText;
+
+INT_PTR CALLBACK PageProc(HWND page, UINT message, WPARAM, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    PostMessageW(page, WM_APP, 0, 0);
+    return TRUE;
+  }
+  if (message == WM_APP) {
+    HWND sheet = GetParent(page);
+    WCHAR text[64] = L"";
+    GetWindowTextW(sheet, text, 64);
+    sheetCaption = text;
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = 64;
+    text[0] = L'\0';
+    SendMessageW(reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0)), TCM_GETITEMW, 0,
+                 reinterpret_cast<LPARAM>(&item));
+    tabText = text;
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    return TRUE;
+  }
+  return FALSE;
+}
+
 void Click(HWND dialog, int id) {
   SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
@@ -120,4 +148,30 @@ TEST_F(WideDialogs, TheToolBarAsksForItsTipsInUtf16AndTheProgramAnswersInCp932) 
   tip.lpszText = tip.szText;
   SendMessageW(owner_, WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&tip));
   EXPECT_EQ(std::wstring(tip.lpszText), L"\u4fdd\u5b58");
+}
+
+TEST_F(WideDialogs, ThePropertySheetShowsItsCp932CaptionAndPageTitle) {
+  // An empty page: a template in memory, as the program's come from its resources.
+  struct {
+    DLGTEMPLATE head;
+    WORD menu, windowClass, title;
+  } page = {{WS_CHILD | WS_CAPTION, 0, 0, 0, 0, 100, 50}, 0, 0, 0};
+  PROPSHEETPAGEA pages[1] = {};
+  pages[0].dwSize = sizeof pages[0];
+  pages[0].dwFlags = PSP_DLGINDIRECT | PSP_USETITLE;
+  pages[0].pResource = &page.head;
+  pages[0].pszTitle = "\x95\x5c\x8e\xa6";  // 表示
+  pages[0].pfnDlgProc = PageProc;
+  PROPSHEETHEADERA header = {};
+  header.dwSize = sizeof header;
+  header.dwFlags = PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW;
+  header.hwndParent = owner_;
+  header.pszCaption = "\x83\x49\x83\x76\x83\x56\x83\x87\x83\x93";  // オプション
+  header.nPages = 1;
+  header.ppsp = pages;
+  sheetCaption.clear();
+  tabText.clear();
+  PropertySheetA(&header);
+  EXPECT_NE(sheetCaption.find(L"\u30aa\u30d7\u30b7\u30e7\u30f3"), std::wstring::npos) << sheetCaption.size();
+  EXPECT_EQ(tabText, L"\u8868\u793a");
 }
