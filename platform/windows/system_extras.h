@@ -57,8 +57,9 @@ LRESULT Cp932DispatchMessage(const MSG* message);
 
 // The system's dialogs and controls in their wide forms, with the program's
 // narrow records kept in step: the open and save dialogs, the find and replace
-// dialogs (whose reports carry the program's record), the property sheet, and
-// the tool bar (whose tool tips and button names are asked in UTF-16).
+// dialogs (whose reports carry the program's record), the property sheet, the
+// program's modal dialogs, and the tool bar (whose tool tips and button names are
+// asked in UTF-16).
 BOOL Cp932GetOpenFileName(LPOPENFILENAMEA record);
 BOOL Cp932GetSaveFileName(LPOPENFILENAMEA record);
 HWND Cp932FindText(LPFINDREPLACEA record);
@@ -72,6 +73,9 @@ HWND Cp932CreateToolbarEx(HWND owner, DWORD style, UINT id, int bitmaps, HINSTAN
 #define FindTextA(record) Cp932FindText(record)
 #define ReplaceTextA(record) Cp932ReplaceText(record)
 #define PropertySheetA(header) Cp932PropertySheet(header)
+INT_PTR Cp932DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure, LPARAM parameter);
+#define DialogBoxParamA(instance, templateName, owner, procedure, parameter) \
+  Cp932DialogBoxParam(instance, templateName, owner, procedure, parameter)
 #define CreateToolbarEx(owner, style, id, bitmaps, bitmapInstance, bitmapId, buttons, buttonCount, buttonWidth, \
                         buttonHeight, bitmapWidth, bitmapHeight, buttonSize)                                   \
   Cp932CreateToolbarEx(owner, style, id, bitmaps, bitmapInstance, bitmapId, buttons, buttonCount, buttonWidth,  \

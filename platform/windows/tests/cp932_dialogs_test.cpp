@@ -8,6 +8,8 @@
 
 #include "platform/win32.h"
 
+#include <dlgs.h>
+
 namespace {
 
 UINT findMessage = 0;
@@ -27,6 +29,13 @@ LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     auto* tip = reinterpret_cast<NMTTDISPINFOA*>(lParam);
     std::strcpy(tip->szText, "\x95\xdb\x91\xb6");  // 保存
     return 0;
+  }
+  if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == TBN_GETBUTTONINFOA) {
+    auto* info = reinterpret_cast<NMTOOLBARA*>(lParam);
+    if (info->iItem != 0) return 0;
+    std::strncpy(info->pszText, "\x95\xdb\x91\xb6", static_cast<size_t>(info->cchText));
+    info->tbButton.idCommand = 40003;
+    return 1;
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -148,6 +157,37 @@ TEST_F(WideDialogs, TheToolBarAsksForItsTipsInUtf16AndTheProgramAnswersInCp932) 
   tip.lpszText = tip.szText;
   SendMessageW(owner_, WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&tip));
   EXPECT_EQ(std::wstring(tip.lpszText), L"\u4fdd\u5b58");
+
+  // The customize dialog's question for a button's name.
+  WCHAR name[16] = L"";
+  NMTOOLBARW info{};
+  info.hdr.hwndFrom = bar;
+  info.hdr.idFrom = 1;
+  info.hdr.code = TBN_GETBUTTONINFOW;
+  info.pszText = name;
+  info.cchText = 16;
+  EXPECT_EQ(SendMessageW(owner_, WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&info)), 1);
+  EXPECT_EQ(std::wstring(name), L"\u4fdd\u5b58");
+  EXPECT_EQ(info.tbButton.idCommand, 40003);
+}
+
+namespace {
+
+BOOL modalWasUnicode = FALSE;
+
+INT_PTR CALLBACK ModalProc(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
+  if (message != WM_INITDIALOG) return FALSE;
+  modalWasUnicode = IsWindowUnicode(dialog);
+  EndDialog(dialog, lParam);
+  return TRUE;
+}
+
+}  // namespace
+
+TEST_F(WideDialogs, AModalDialogFromATemplateIsAWideDialog) {
+  HMODULE system = GetModuleHandleW(L"comdlg32.dll");
+  EXPECT_EQ(DialogBoxParamA(system, MAKEINTRESOURCEA(FINDDLGORD), owner_, ModalProc, 42), 42);
+  EXPECT_TRUE(modalWasUnicode);
 }
 
 TEST_F(WideDialogs, ThePropertySheetShowsItsCp932CaptionAndPageTitle) {
