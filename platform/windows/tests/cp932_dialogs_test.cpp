@@ -155,7 +155,8 @@ TEST_F(WideDialogs, TheToolBarAsksForItsTipsInUtf16AndTheProgramAnswersInCp932) 
   tip.hdr.idFrom = 40003;
   tip.hdr.code = TTN_GETDISPINFOW;
   tip.lpszText = tip.szText;
-  SendMessageW(owner_, WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&tip));
+  // As the tool tip asks: the tool bar passes the question on to its owner.
+  SendMessageW(bar, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip));
   EXPECT_EQ(std::wstring(tip.lpszText), L"\u4fdd\u5b58");
 
   // The customize dialog's question for a button's name.
