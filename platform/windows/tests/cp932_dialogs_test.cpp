@@ -18,11 +18,22 @@ std::string reportedText;
 DWORD reportedFlags = 0;
 LPARAM hookStartedWith = 0;
 
+std::string reportedReplacement;
+std::string actionsSeen;
+HWND closeFromInside = nullptr;
+
 LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != 0 && message == findMessage) {
     reported = reinterpret_cast<FINDREPLACEA*>(lParam);
     reportedText = reported->lpstrFindWhat;
     reportedFlags = reported->Flags;
+    if (reported->lpstrReplaceWith != nullptr) reportedReplacement = reported->lpstrReplaceWith;
+    actionsSeen += (reportedFlags & FR_REPLACEALL) ? "all " : (reportedFlags & FR_DIALOGTERM) ? "end " : "other ";
+    // As the program's replace all does: the dialog is closed from inside.
+    if ((reportedFlags & FR_REPLACEALL) && closeFromInside != nullptr) {
+      SendMessageA(closeFromInside, WM_CLOSE, 0, 0);
+      actionsSeen += IsWindow(closeFromInside) ? "(still there) " : "(gone) ";
+    }
     return 0;
   }
   if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == TTN_GETDISPINFOA) {
@@ -170,6 +181,28 @@ TEST_F(WideDialogs, TheToolBarAsksForItsTipsInUtf16AndTheProgramAnswersInCp932) 
   EXPECT_EQ(SendMessageW(owner_, WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&info)), 1);
   EXPECT_EQ(std::wstring(name), L"\u4fdd\u5b58");
   EXPECT_EQ(info.tbButton.idCommand, 40003);
+}
+
+TEST_F(WideDialogs, ReplaceAllClosingTheDialogFromInsideItsNotification) {
+  char findWhat[64] = "a";
+  char replaceWith[64] = "";
+  FINDREPLACEA record{};
+  record.lStructSize = sizeof record;
+  record.hwndOwner = owner_;
+  record.lpstrFindWhat = findWhat;
+  record.wFindWhatLen = sizeof findWhat;
+  record.lpstrReplaceWith = replaceWith;
+  record.wReplaceWithLen = sizeof replaceWith;
+  HWND dialog = ReplaceTextA(&record);
+  ASSERT_NE(dialog, nullptr);
+  SetDlgItemTextW(dialog, edt2, L"\u8a9e");  // 語
+  closeFromInside = dialog;
+  actionsSeen.clear();
+  Click(dialog, psh2);
+  closeFromInside = nullptr;
+  EXPECT_EQ(reportedReplacement, "\x8c\xea");
+  EXPECT_EQ(actionsSeen, "all end (still there) ");
+  EXPECT_FALSE(IsWindow(dialog));
 }
 
 namespace {
