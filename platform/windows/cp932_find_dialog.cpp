@@ -146,6 +146,13 @@ INT_PTR Handle(HWND dialog, UINT message, WPARAM wParam) {
         case IDCANCEL:
           Close(dialog);
           return TRUE;
+        case pshHelp:
+          if (std::shared_ptr<FindDialog> state = DialogOf(dialog)) {
+            static const UINT helpMessage = RegisterWindowMessageW(HELPMSGSTRINGW);
+            SendMessageA(state->narrow->hwndOwner, helpMessage, reinterpret_cast<WPARAM>(dialog),
+                         reinterpret_cast<LPARAM>(state->narrow));
+          }
+          return TRUE;
         default:
           return FALSE;
       }
