@@ -152,6 +152,8 @@
 #define IDS_REGEX_BAD_GROUP 101
 #define IDS_REGEX_TOO_LONG 102
 #define IDS_REGEX_NO_MEMORY 103
+// The tools file's place has a name with no Shift-JIS form
+#define IDS_TOOLS_PATH_NOT_CP932 106
 // Menu help of pop-up items: a string that is deliberately absent, so the text is empty
 #define IDS_POPUP_HELP 50000
 

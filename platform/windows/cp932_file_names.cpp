@@ -23,6 +23,13 @@ bool OutCp932(std::wstring_view wide, std::string* cp932) {
   return false;
 }
 
+// The same for a name of something that is there, which may then come in its short form.
+bool OutName(std::wstring_view wide, std::string* cp932) {
+  if (SystemNameToCp932(wide, cp932)) return true;
+  SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+  return false;
+}
+
 // The narrow calls' way with a buffer: the length without the NUL when it fits,
 // else the size it needs, NUL included, and the buffer untouched.
 DWORD CopyOrNeed(const std::string& text, LPSTR buffer, DWORD size) {
@@ -64,6 +71,15 @@ bool IsStringValue(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ 
 
 }  // namespace
 
+bool SystemNameToCp932(std::wstring_view wide, std::string* cp932) {
+  if (WideToCp932(wide, cp932)) return true;
+  std::wstring name(wide);
+  std::wstring shortName;
+  return AskWide([&](wchar_t* out, DWORD room) { return GetShortPathNameW(name.c_str(), out, room); },
+                 &shortName) &&
+         WideToCp932(shortName, cp932);
+}
+
 DWORD Cp932GetModuleFileName(HMODULE module, LPSTR buffer, DWORD size) {
   std::vector<wchar_t> wide(MAX_PATH);
   DWORD got = 0;
@@ -74,7 +90,7 @@ DWORD Cp932GetModuleFileName(HMODULE module, LPSTR buffer, DWORD size) {
     wide.resize(wide.size() * 2);
   }
   std::string name;
-  if (!OutCp932(std::wstring_view(wide.data(), got), &name) || buffer == nullptr || size == 0) return 0;
+  if (!OutName(std::wstring_view(wide.data(), got), &name) || buffer == nullptr || size == 0) return 0;
   if (name.size() < size) {
     std::memcpy(buffer, name.c_str(), name.size() + 1);
     return static_cast<DWORD>(name.size());
@@ -99,7 +115,7 @@ DWORD Cp932GetFullPathName(LPCSTR name, DWORD size, LPSTR buffer, LPSTR* filePar
   if (!InWide(name, &wide) ||
       !AskWide([&](wchar_t* out, DWORD room) { return GetFullPathNameW(wide.c_str(), room, out, nullptr); },
                &full) ||
-      !OutCp932(full, &cp932)) {
+      !OutName(full, &cp932)) {
     return 0;
   }
   DWORD result = CopyOrNeed(cp932, buffer, size);
@@ -153,7 +169,7 @@ DWORD Cp932GetEnvironmentVariable(LPCSTR name, LPSTR buffer, DWORD size) {
   if (!InWide(name, &wide) ||
       !AskWide([&](wchar_t* out, DWORD room) { return GetEnvironmentVariableW(wide.c_str(), out, room); },
                &value) ||
-      !OutCp932(value, &cp932)) {
+      !OutName(value, &cp932)) {
     return 0;
   }
   return CopyOrNeed(cp932, buffer, size);

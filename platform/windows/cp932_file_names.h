@@ -10,6 +10,14 @@
 #include <windows.h>
 #include <commdlg.h>
 
+#include <string>
+#include <string_view>
+
+// A name the system gives, in CP932: its own form when it has one, else the short
+// (8.3) form of the file or folder it names, which the system keeps for every
+// program that cannot write the long one; false when neither exists.
+bool SystemNameToCp932(std::wstring_view wide, std::string* cp932);
+
 DWORD Cp932GetModuleFileName(HMODULE module, LPSTR buffer, DWORD size);
 DWORD Cp932GetFullPathName(LPCSTR name, DWORD size, LPSTR buffer, LPSTR* filePart);
 DWORD Cp932GetLongPathName(LPCSTR name, LPSTR buffer, DWORD size);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/win32.h"
+#include "platform/windows/cp932_file_names.h"
 #include "platform/windows/wide_text.h"
 
 namespace {
@@ -92,11 +93,13 @@ int WriteFileAtomically(const char* path, const std::function<bool(FILE*)>& writ
 
 std::string SaveCopyFolder() {
   // The folder's name as CP932, like every other; a profile path with no CP932
-  // form gives no folder rather than a mangled one.
+  // form (not even a short one) gives no folder rather than a mangled one.
   wchar_t base[MAX_PATH];
   DWORD got = GetEnvironmentVariableW(L"LOCALAPPDATA", base, MAX_PATH);
   std::string folder;
-  if (got == 0 || got >= MAX_PATH || !WideToCp932(std::wstring_view(base, got), &folder)) return std::string();
+  if (got == 0 || got >= MAX_PATH || !SystemNameToCp932(std::wstring_view(base, got), &folder)) {
+    return std::string();
+  }
   return folder + "\\ruvo";
 }
 

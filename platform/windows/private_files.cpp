@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "platform/windows/cp932_file_names.h"
 #include "platform/windows/wide_text.h"
 
 namespace {
@@ -82,8 +83,11 @@ std::string DefaultRecoveryFolder() {
   wchar_t base[MAX_PATH];
   DWORD got = GetEnvironmentVariableW(L"LOCALAPPDATA", base, MAX_PATH);
   std::string folder;
-  // A folder whose name has no CP932 form is no place for the program's files.
-  if (got == 0 || got >= MAX_PATH || !WideToCp932(std::wstring_view(base, got), &folder)) return std::string();
+  // Under a name with no CP932 form (not even a short one) no file of the
+  // program's could be named: no place at all then.
+  if (got == 0 || got >= MAX_PATH || !SystemNameToCp932(std::wstring_view(base, got), &folder)) {
+    return std::string();
+  }
   return folder + "\\ruvo\\recovery";
 }
 

@@ -171,6 +171,27 @@ TEST_F(Cp932Names, NamesWithNoCp932FormAreRefusedNotMangled) {
   EXPECT_EQ(OpenFileForReading(broken.c_str()), nullptr);
 }
 
+TEST_F(Cp932Names, ASystemNameWithNoCp932FormComesInItsShortForm) {
+  const std::filesystem::path cafe = folder_.wide / L"caf\u00E9";
+  std::filesystem::create_directory(cafe);
+  std::ofstream(cafe / L"f.txt", std::ios::binary) << "x";
+  wchar_t shortName[MAX_PATH];
+  if (GetShortPathNameW(cafe.c_str(), shortName, MAX_PATH) == 0 || cafe == shortName) {
+    GTEST_SKIP() << "this file system keeps no short names";
+  }
+  ASSERT_TRUE(SetEnvironmentVariableW(L"RUVO_NAMES_TEST", cafe.c_str()));
+  char value[MAX_PATH];
+  ASSERT_GT(GetEnvironmentVariableA("RUVO_NAMES_TEST", value, sizeof value), 0u);
+  // The same folder, under a name CP932 can write.
+  EXPECT_NE(GetFileAttributesA((std::string(value) + "\\f.txt").c_str()), INVALID_FILE_ATTRIBUTES) << value;
+  // A name of nothing that is there has no short form: refused.
+  ASSERT_TRUE(SetEnvironmentVariableW(L"RUVO_NAMES_TEST", (cafe / L"missing\u00E9").c_str()));
+  SetLastError(0);
+  EXPECT_EQ(GetEnvironmentVariableA("RUVO_NAMES_TEST", value, sizeof value), 0u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
+  SetEnvironmentVariableW(L"RUVO_NAMES_TEST", nullptr);
+}
+
 TEST_F(Cp932Names, TheModuleNameAndTheEnvironmentCrossInCp932) {
   char module[MAX_PATH];
   DWORD length = GetModuleFileNameA(nullptr, module, sizeof module);
