@@ -41,8 +41,10 @@ if(EXISTS ${win_dir}/tests.cmake)
   include(${win_dir}/tests.cmake)
 endif()
 # The system tests run once on the Japanese code page and once on a Western one:
-# file names must reach the system the same on both.
+# file names must reach the system the same on both. The recovery store's Windows
+# test runs with them (its folder is Japanese); it lives with the files tests.
 if(TEST win_system_tests)
+  target_sources(win_system_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/files/windows/recovery_store_test.cpp)
   set_tests_properties(win_system_tests PROPERTIES ENVIRONMENT "LANG=ja_JP.UTF-8;LC_ALL=ja_JP.UTF-8;RUVO_EXPECT_ACP=932")
   add_test(NAME win_system_tests_western COMMAND win_system_tests --gtest_brief=1)
   set_tests_properties(win_system_tests_western PROPERTIES
