@@ -150,8 +150,8 @@ unsigned long long ProcessStartOf(long pid) {
 bool ProcessStillRuns(long pid, unsigned long long startTicks) {
   if (pid <= 0 || pid > 0x7FFFFFFF) return false;
   HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
-  // Someone else's process under the number: it may be ours under a reused
-  // number only in name, but the files are left rather than taken.
+  // A process the user may not look at has the number: whether it is the one
+  // that wrote the files cannot be told, so they are left alone.
   if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
   FILETIME created{}, ended{}, kernel{}, user{};
   bool runs = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;

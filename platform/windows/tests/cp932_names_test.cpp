@@ -56,7 +56,7 @@ auto Writes(const std::string& bytes) {
   return [bytes](FILE* stream) { return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size(); };
 }
 
-// The temporary folder in both forms; its name is ASCII under Wine's prefix.
+// A folder in both forms.
 struct Place {
   std::string cp932;
   std::filesystem::path wide;
@@ -80,8 +80,8 @@ class Cp932Names : public ::testing::Test {
   std::string Cp932Path(const Name& name) const { return folder_.cp932 + "\\" + name.cp932; }
   std::filesystem::path WidePath(const Name& name) const { return folder_.wide / name.wide; }
 
-  std::filesystem::path root_;
-  Place folder_;
+  std::filesystem::path root_;  // in the temporary folder, ASCII
+  Place folder_;                // "表ソ" in root_
 };
 
 }  // namespace
