@@ -16,7 +16,8 @@ std::string DefaultRecoveryFolder();
 // name in folder, joined by the system's separator.
 std::string PathInFolder(const std::string& folder, const std::string& name);
 
-// Makes folder and any missing parents with mode 0700; true when folder is then a folder.
+// Makes folder and any missing parents private (mode 0700; on Windows an access
+// list of the user alone); true when folder is then a folder.
 bool MakePrivateFolders(const std::string& folder);
 // Puts a folder's entries on disk, so that a rename in it outlives a crash.
 void SyncFolder(const std::string& folder);
