@@ -98,10 +98,6 @@ HANDLE Cp932GetClipboardData(UINT format);
 #define SetClipboardData(format, block) Cp932SetClipboardData(format, block)
 #define GetClipboardData(format) Cp932GetClipboardData(format)
 
-// On a system whose code page is not 932, says once at start which parts still
-// follow that code page.
-void ReportCodePageCorners(HWND owner);
-
 // The tools file is read only when it is a plain file of at most this many bytes;
 // TRUE when fileName names a file that is refused for that.
 #define PROFILE_FILE_LIMIT (1 << 20)
