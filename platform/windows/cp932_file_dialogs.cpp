@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/windows/cp932_records.h"
+#include "platform/windows/file_dialog_texts.h"
 #include "platform/windows/wide_text.h"
-#include "resources/resource.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ void SayNameUnusable(HWND owner, UINT textId) {
   const WCHAR* caption = nullptr;
   HINSTANCE instance = GetModuleHandleW(nullptr);
   int textLength = LoadStringW(instance, textId, reinterpret_cast<LPWSTR>(&text), 0);
-  int captionLength = LoadStringW(instance, IDS_PROGRAM_NAME, reinterpret_cast<LPWSTR>(&caption), 0);
+  int captionLength = LoadStringW(instance, fileDialogTextIds.caption, reinterpret_cast<LPWSTR>(&caption), 0);
   if (textLength <= 0 || captionLength <= 0) return;
   MessageBoxW(owner, std::wstring(text, textLength).c_str(), std::wstring(caption, captionLength).c_str(),
               MB_OK | MB_ICONEXCLAMATION);
@@ -36,7 +36,7 @@ BOOL RunWide(LPOPENFILENAMEA narrow, bool save) {
     return FALSE;
   }
   if (!UpdateNarrowFileRecord(wide.record, narrow)) {
-    SayNameUnusable(narrow->hwndOwner, save ? IDS_SAVE_NAME_NOT_CP932 : IDS_NAME_NOT_CP932);
+    SayNameUnusable(narrow->hwndOwner, save ? fileDialogTextIds.saveNameNotCp932 : fileDialogTextIds.openNameNotCp932);
     return FALSE;
   }
   return TRUE;

@@ -18,4 +18,5 @@
 
 #include "platform/windows/cp932_file_names.h"
 #include "platform/windows/cp932_text.h"
+#include "platform/windows/file_dialog_texts.h"
 #include "platform/windows/system_extras.h"
