@@ -215,7 +215,15 @@ HACCEL LoadTools(HWND mainWindow, HACCEL resourceTable) {
   OpenMessageChannel(mainWindow, &channelError);
 
   char iniPath[kPathBuffer];
-  if (!ToolsFilePath(iniPath, sizeof iniPath)) return resourceTable;
+  SetLastError(ERROR_SUCCESS);
+  if (!ToolsFilePath(iniPath, sizeof iniPath)) {
+    // The file may well be there, under a name the program cannot write: say so
+    // rather than start without the tools unexplained.
+    if (GetLastError() == ERROR_NO_UNICODE_TRANSLATION) {
+      MessageBoxA(mainWindow, ToolMessage(IDS_TOOLS_PATH_NOT_CP932).c_str(), "ruvo", MB_OK | MB_ICONWARNING);
+    }
+    return resourceTable;
+  }
   if (IsProfileFileRefused(iniPath)) {
     std::string text = ToolMessage(IDS_TOOLS_FILE_REFUSED) + "\n" + iniPath;
     MessageBoxA(mainWindow, text.c_str(), "ruvo", MB_OK | MB_ICONWARNING);
@@ -239,7 +247,7 @@ HACCEL LoadTools(HWND mainWindow, HACCEL resourceTable) {
     char section[24];
     std::snprintf(section, sizeof section, "Command%d", n);
 
-    char menuName[kMenuNameBuffer] = {};
+    char menuName[kMenuNameBuffer];
     GetPrivateProfileStringA(section, "InsMenu", "", menuName, sizeof menuName, iniPath);
     DropCutLeadByte(menuName);
     std::string givenMenu = menuName;
@@ -264,10 +272,8 @@ HACCEL LoadTools(HWND mainWindow, HACCEL resourceTable) {
       InsertMenuA(popup, static_cast<UINT>(pos), MF_SEPARATOR | MF_BYPOSITION, 0, nullptr);
     }
 
-    // Zeroed first: a value cut inside a double-byte character may come back
-    // without the bytes after the last whole one written (Wine's profile calls).
-    char label[kShortTextBuffer] = {};
-    char shortcutText[kShortTextBuffer] = {};
+    char label[kShortTextBuffer];
+    char shortcutText[kShortTextBuffer];
     GetPrivateProfileStringA(section, "Label", "", label, sizeof label, iniPath);
     GetPrivateProfileStringA(section, "Accelerator", "", shortcutText, sizeof shortcutText, iniPath);
     DropCutLeadByte(label);

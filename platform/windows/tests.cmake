@@ -112,7 +112,10 @@ endwhile()
 
 # The whole program on the system's windows (the scenario's Windows form): the
 # command line and the tools file. It needs a display (under Wine an X server;
-# scripts/test-windows starts one) and the Japanese code page, as a user has it.
+# scripts/test-windows starts one and names it in RUVO_TEST_DISPLAY, for this
+# suite alone, run in a Wine session of its own: Wine's session keeps the display
+# it started with, and the clipboard tests want none) and the Japanese code
+# page, as a user has it.
 set(win_program_sources ${PROJECT_SOURCE_DIR}/tests/files/command_line_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/tools/tool_menu_test.cpp)
 win_test_program(win_program_tests ${win_program_sources} ${PROJECT_SOURCE_DIR}/app/win_main.cpp)
@@ -128,7 +131,7 @@ set(win_program_left_out
 )
 string(REPLACE ";" ":" win_program_left_out "${win_program_left_out}")
 add_test(NAME win_program_tests
-         COMMAND sh -c "[ -n \"$DISPLAY\" ] || { echo 'no display: skipped'; exit 77; }; exec \"$@\"" sh
+         COMMAND sh -c "DISPLAY=\"\${RUVO_TEST_DISPLAY:-$DISPLAY}\"; [ -n \"$DISPLAY\" ] || { echo 'no display: skipped'; exit 77; }; export DISPLAY; exec \"$@\"" sh
                  ${RUVO_WINE} $<TARGET_FILE:win_program_tests> --gtest_brief=1 --gtest_filter=-${win_program_left_out})
 set_tests_properties(win_program_tests PROPERTIES SKIP_RETURN_CODE 77 ENVIRONMENT LANG=ja_JP.UTF-8)
 

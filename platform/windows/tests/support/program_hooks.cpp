@@ -1,7 +1,8 @@
 // The settings store and the program's own name, as the tests set them. The
 // store is a private key put in place of HKEY_CURRENT_USER (the program's
-// settings then go below it unchanged); the module name comes through the
-// program's import entry of GetModuleFileNameA, defined here (see ui_script.cpp).
+// settings then go below it unchanged); the module name, given as the tests give
+// native names (UTF-8, as on Linux), comes through the program's import entry
+// of GetModuleFileNameW, defined here (see ui_script.cpp).
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,30 +17,33 @@ namespace {
 HKEY storeKey = nullptr;
 std::optional<std::string> moduleName;
 
-DWORD WINAPI ModuleFileName(HMODULE module, LPSTR buffer, DWORD size) {
+DWORD WINAPI ModuleFileName(HMODULE module, LPWSTR buffer, DWORD size) {
   if (module != nullptr || !moduleName) {
-    using ModuleFileNameFunction = DWORD(WINAPI*)(HMODULE, LPSTR, DWORD);
+    using ModuleFileNameFunction = DWORD(WINAPI*)(HMODULE, LPWSTR, DWORD);
     static const ModuleFileNameFunction system = reinterpret_cast<ModuleFileNameFunction>(
-        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetModuleFileNameA")));
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetModuleFileNameW")));
     return system(module, buffer, size);
   }
   if (size == 0) return 0;
+  int length = MultiByteToWideChar(CP_UTF8, 0, moduleName->data(), static_cast<int>(moduleName->size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, moduleName->data(), static_cast<int>(moduleName->size()), wide.data(), length);
   // As the system does: a name that does not fit is cut and answers the whole size.
-  DWORD length = static_cast<DWORD>(moduleName->size());
-  DWORD copied = length < size ? length : size - 1;
-  std::memcpy(buffer, moduleName->data(), copied);
-  buffer[copied] = '\0';
-  if (length >= size) {
+  DWORD whole = static_cast<DWORD>(wide.size());
+  DWORD copied = whole < size ? whole : size - 1;
+  wide.copy(buffer, copied);
+  buffer[copied] = L'\0';
+  if (whole >= size) {
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return size;
   }
-  return length;
+  return whole;
 }
 
 }  // namespace
 
 extern "C" {
-DWORD(WINAPI* __imp_GetModuleFileNameA)(HMODULE, LPSTR, DWORD) = &ModuleFileName;
+DWORD(WINAPI* __imp_GetModuleFileNameW)(HMODULE, LPWSTR, DWORD) = &ModuleFileName;
 }
 
 void SetModuleFileNameOverride(const char* nativePath) {

@@ -8,5 +8,6 @@
 // HKEY_CURRENT_USER for as long as the path is set; the key's values last as
 // long as a file of that path does (null: the real HKEY_CURRENT_USER).
 void SetRegistryStorePath(const char* nativePath);
-// What GetModuleFileNameA answers for the program (null: the real name).
+// What GetModuleFileName answers for the program, given in UTF-8 as the tests
+// give native names (null: the real name).
 void SetModuleFileNameOverride(const char* nativePath);
