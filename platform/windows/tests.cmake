@@ -8,6 +8,9 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 # The test code builds unoptimised, which with the precompiled header below
 # halves its build time; the library it tests keeps the build type's level.
 set(win_test_optimisation -O0)
+# So does the test framework, whose one source is the longest step of the build.
+target_compile_options(gtest PRIVATE ${win_test_optimisation})
+target_compile_options(gtest_main PRIVATE ${win_test_optimisation})
 
 # What the test programs take of the system layer: its archive, headers and
 # libraries, but not its forced include, which comes first in the test
@@ -141,6 +144,7 @@ set_tests_properties(win_program_tests PROPERTIES SKIP_RETURN_CODE 77 ENVIRONMEN
 # the test's command goes through cmd.
 find_program(RUVO_HOST_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 add_executable(win_run_host_program ${win_tests_dir}/helpers/run_host_program.cpp)
+target_compile_options(win_run_host_program PRIVATE ${win_test_optimisation})
 add_dependencies(win_search_tests win_run_host_program)
 target_compile_definitions(win_search_tests PRIVATE
   RUVO_PYTHON="Z:$<TARGET_FILE:win_run_host_program> ${RUVO_HOST_PYTHON}"

@@ -75,7 +75,17 @@ class Cp932Names : public ::testing::Test {
     folder_.wide = root_ / kFolderWide;
     std::filesystem::create_directories(folder_.wide);
   }
-  void TearDown() override { std::filesystem::remove_all(root_); }
+  void TearDown() override {
+    // Under Wine a started tool's console host may stay in the folder a moment
+    // after the tool has ended: the folder goes once it has left.
+    std::error_code failed;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::filesystem::remove_all(root_, failed);
+      if (!failed) return;
+      Sleep(20);
+    }
+    ADD_FAILURE() << "cannot remove " << root_ << ": " << failed.message();
+  }
 
   std::string Cp932Path(const Name& name) const { return folder_.cp932 + "\\" + name.cp932; }
   std::filesystem::path WidePath(const Name& name) const { return folder_.wide / name.wide; }
