@@ -5,27 +5,34 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
+#include <system_error>
+#include <thread>
 
 #include "document/doc_alloc.h"
 #include "document/line_texts.h"
 #include "document/fast_tab_width.h"
-#include "files/fast_block_scan.h"
-#include "files/fast_line_tally.h"
-#include "files/text_file_scratch.h"
+#include "files/fast_group_scan.h"
 #include "files/wait_cursor.h"
 #include "platform/file_system.h"
 #include "platform/fs_names.h"
+#include "platform/memory_pages.h"
 #include "platform/win32_window.h"
 
 namespace {
 
-constexpr size_t kChunk = 512;
-// The 512-byte reads are served from this much stream buffer per system call.
-constexpr size_t kStreamBuffer = 256 * 1024;
+// The file is read a piece at a time into its block, each piece scanned for
+// line ends while it is still in the cache.
+constexpr size_t kPieceBytes = 256 * 1024;
+// Room beyond the size the file had when opened, so that reaching the end
+// needs no second block; a file that grew by more gets one.
+constexpr uint64_t kGrowthRoom = 4096;
 constexpr uint64_t kMaxLineBytes = UINT32_MAX - 1;
+// From this size on the block's fresh pages are faulted in by a second thread.
+constexpr uint64_t kFaultAheadFrom = 8u << 20;
 
 uint64_t lineLimit = kMaxLineBytes;
+size_t pieceBytes = kPieceBytes;
+uint64_t firstBlockRoom = 0;  // 0: the file's size and kGrowthRoom
 std::string unrestoredCopy;
 
 void LinkAfterLast(LineNode* line) {
@@ -34,128 +41,141 @@ void LinkAfterLast(LineNode* line) {
   document.lastLine = line;
 }
 
-// A new last line (the first with no current line) whose text is carved from
-// the store of line texts; null when memory ran out.
-LineNode* StoredLineAfter(LineNode* current, const char* bytes, uint32_t len) {
-  LineNode* added = AllocLine();
-  if (added == nullptr) return nullptr;
-  added->text = StoreLineText(bytes, len);
-  if (added->text == nullptr) {
-    FreeLine(added);
-    return nullptr;
-  }
-  added->byteLength = len;
-  if (current == nullptr) {
-    document.firstLine = added;
-    document.lastLine = added;
-  } else {
-    LinkAfterLast(added);
-  }
-  return added;
-}
+// A block in the store for room bytes of the file, with a byte after them for
+// the last line's NUL and a group's worth that ScanGroup may look at.
+char* NewFileBlock(uint64_t room) { return NewReadBlock(room + 1 + kGroupBytes); }
 
-// Builds the document from the open stream; 1 on success.
-int ReadLines(FILE* stream) {
-  // Room after the chunk so that a block can be looked at wherever it starts;
-  // what it sees past the bytes read is not used.
-  unsigned char buffer[kChunk + kBlockBytes] = {};
-  const char* chunk = reinterpret_cast<const char*>(buffer);
-  LineNode* current = nullptr;
-  // A line still open at the end of a chunk is gathered here and stored once
-  // its end is known, so a long line is not copied again for every chunk.
-  TextFileScratch pending;
-  // Counts and measures the open line as its bytes are scanned for line ends.
-  LineTally tally(CurrentTabWidth());
-  bool continuing = false;
-  bool pendingCr = false;
-  bool endReached = false;
-
-  // Stores bytes as the next line (joined to what is pending) with the
-  // tally's count and width.
-  auto storeLine = [&](const char* bytes, size_t length, uint64_t tallied, int chars, int width) -> bool {
-    if (continuing) {
-      if (pending.Size() + length > lineLimit || !pending.Append(bytes, length)) return false;
-      bytes = pending.Data();
-      length = pending.Size();
+// Faults a block's pages in on a thread of its own while the reader fills it:
+// zeroing fresh pages costs about as much as the read, and the two overlap.
+class PageFaulter {
+ public:
+  void Start(char* block, uint64_t bytes) {
+    try {
+      thread_ = std::thread(PopulatePages, static_cast<void*>(block), static_cast<size_t>(bytes));
+    } catch (const std::system_error&) {
+      // Without the thread the reader takes the faults itself.
     }
+  }
+  ~PageFaulter() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::thread thread_;
+};
+
+// Builds the document from the open stream, reading it into blocks of the
+// line store that its lines then point into; 1 on success.
+int ReadLines(FILE* stream, uint64_t fileSize) {
+  uint64_t room = firstBlockRoom != 0 ? firstBlockRoom : fileSize + kGrowthRoom;
+  char* block = NewFileBlock(room);
+  if (block == nullptr) return 0;
+  PageFaulter faulter;
+  if (room >= kFaultAheadFrom) faulter.Start(block, room);
+  const unsigned tab = static_cast<unsigned>(CurrentTabWidth());
+  uint64_t filled = 0;     // bytes of the file in the block
+  uint64_t lineStart = 0;  // where the open line starts
+  uint64_t i = 0;          // the next byte to scan
+  bool trail = false;      // byte i is the second of a pair
+  constexpr uint64_t kNowhere = UINT64_MAX;
+  uint64_t afterCr = kNowhere;  // the byte after a CR that ended a line
+  // The open line's characters so far, and the columns its tabs add beyond
+  // their one byte each.
+  uint64_t chars = 0;
+  uint64_t tabColumns = 0;
+  LineNode* current = nullptr;
+
+  // The open line ends before byte end, which becomes its NUL.
+  auto endLine = [&](uint64_t end) -> bool {
+    const uint64_t length = end - lineStart;
     if (length > lineLimit) return false;
-    LineNode* line = StoredLineAfter(current, bytes, static_cast<uint32_t>(length));
+    LineNode* line = AllocLine();
     if (line == nullptr) return false;
-    current = line;
-    continuing = false;
-    pending.Clear();
-    assert(tallied == line->byteLength);
-    (void)tallied;
-    line->charCount = chars;
+    block[end] = '\0';
+    line->text = block + lineStart;
+    line->byteLength = static_cast<uint32_t>(length);
+    line->charCount = static_cast<int>(chars);
+    const uint64_t columns = length + tabColumns;
+    const int width = columns > INT32_MAX ? INT32_MAX : static_cast<int>(columns);
     if (width >= document.widestLine) document.widestLine = width;
+    chars = 0;
+    tabColumns = 0;
+    if (current == nullptr) {
+      document.firstLine = line;
+      document.lastLine = line;
+    } else {
+      LinkAfterLast(line);
+    }
+    current = line;
     return true;
   };
 
-  while (!endReached) {
-    size_t n = std::fread(buffer, 1, kChunk, stream);
-    if (n < kChunk) {
-      if (!std::feof(stream)) return 0;
-      endReached = true;
+  for (;;) {
+    if (filled == room) {
+      // The file grew since its size was taken: the open line moves to the
+      // start of a bigger block, and the lines before it stay where they are.
+      const uint64_t from = lineStart;
+      const uint64_t carried = filled - from;
+      const uint64_t more = room > kGrowthRoom ? room : kGrowthRoom;
+      char* bigger = NewFileBlock(carried + more);
+      if (bigger == nullptr) return 0;
+      std::memcpy(bigger, block + from, carried);
+      block = bigger;
+      room = carried + more;
+      if (afterCr != lineStart) afterCr = kNowhere;
+      afterCr -= afterCr != kNowhere ? from : 0;
+      lineStart -= from;
+      i -= from;
+      filled = carried;
     }
-    size_t start = 0;
-    if (pendingCr && n > 0 && buffer[0] == '\n') start = 1;
-    pendingCr = false;
-
-    size_t s = start;
-    size_t i = start;
-    while (i < n) {
-      // Ordinary text a block at a time, up to the next NUL, CR or LF.
-      for (;;) {
-        const BlockMasks masks = ScanBlock(buffer + i);
-        unsigned ends = masks.ends;
-        if (n - i < kBlockBytes) ends |= ~0u << (n - i);
-        if ((ends & 0xFFFF) == 0) {
-          tally.TakeBlock(masks);
-          i += kBlockBytes;
-          continue;
+    const size_t want = static_cast<size_t>(room - filled < pieceBytes ? room - filled : pieceBytes);
+    const size_t n = std::fread(block + filled, 1, want, stream);
+    if (n < want && std::ferror(stream)) return 0;
+    const uint64_t limit = filled + n;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(block);
+    while (i < limit) {
+      const unsigned count = limit - i < kGroupBytes ? static_cast<unsigned>(limit - i) : kGroupBytes;
+      const uint64_t valid = count == kGroupBytes ? ~0ull : (1ull << count) - 1;
+      const GroupMasks masks = ScanGroup(bytes + i);
+      const uint64_t lead = masks.lead & valid;
+      const uint64_t seconds = SecondBytes(lead, trail);
+      for (uint64_t nuls = masks.nuls & valid; nuls != 0; nuls &= nuls - 1) {
+        block[i + static_cast<unsigned>(std::countr_zero(nuls))] = ' ';
+      }
+      // The open line takes bytes [from, to) of the group.
+      auto take = [&](unsigned from, unsigned to) {
+        if (from == to) return;
+        const uint64_t span = (to == 64 ? ~0ull : (1ull << to) - 1) & ~((1ull << from) - 1);
+        chars += BitCount64(span & ~seconds);
+        for (uint64_t tabs = masks.tabs & span & ~seconds; tabs != 0; tabs &= tabs - 1) {
+          const uint64_t at = i + static_cast<unsigned>(std::countr_zero(tabs)) - lineStart;
+          tabColumns += TabColumns(at + tabColumns, tab) - 1;
         }
-        const auto before = static_cast<unsigned>(std::countr_zero(ends));
-        if (before != 0) tally.TakePart(masks, before);
-        i += before;
-        break;
-      }
-      if (i == n) break;
-      const unsigned char c = buffer[i];
-      if (c == '\0') {
-        buffer[i] = ' ';
-        tally.TakeByte(' ');
-        ++i;
-        continue;
-      }
-      // A line end: the line is the bytes before it.
-      if (!storeLine(chunk + s, i - s, tally.Bytes(), tally.Chars(), tally.Width())) return 0;
-      tally.Clear();
-      if (c == '\r') {
-        if (i + 1 < n && buffer[i + 1] == '\n') {
-          ++i;  // with its LF, one line end
-        } else if (i + 1 == n) {
-          pendingCr = true;  // an LF opening the next chunk belongs to it
+      };
+      unsigned from = 0;
+      for (uint64_t breaks = masks.breaks & valid; breaks != 0; breaks &= breaks - 1) {
+        const auto at = static_cast<unsigned>(std::countr_zero(breaks));
+        const uint64_t end = i + at;
+        // An LF right after the CR that ended a line is part of its line end.
+        if (end != afterCr || bytes[end] != '\n') {
+          take(from, at);
+          afterCr = bytes[end] == '\r' ? end + 1 : kNowhere;
+          if (!endLine(end)) return 0;
         }
+        lineStart = end + 1;
+        from = at + 1;
       }
-      s = ++i;
+      take(from, count);
+      // The last byte a lead byte that starts a pair: the next is its second.
+      trail = ((lead & ~seconds) >> (count - 1)) & 1;
+      i += count;
     }
-    if (s < n) {
-      // A line past the limit fails the read before it is held whole.
-      if (pending.Size() + (n - s) > lineLimit || !pending.Append(chunk + s, n - s)) return 0;
-      continuing = true;
-    }
+    filled = limit;
+    // A line past the limit fails the read within a piece of it.
+    if (filled - lineStart > lineLimit) return 0;
+    if (n < want) break;
   }
-
-  if (continuing) return storeLine(nullptr, 0, tally.Bytes(), tally.Chars(), tally.Width()) ? 1 : 0;
-  LineNode* last = NewEmptyLine();
-  if (last == nullptr) return 0;
-  if (current == nullptr) {
-    document.firstLine = last;
-    document.lastLine = last;
-  } else {
-    LinkAfterLast(last);
-  }
-  return 1;
+  return endLine(filled) ? 1 : 0;
 }
 
 bool WriteLines(FILE* stream) {
@@ -217,11 +237,10 @@ int ReadTextFile(const char* path) {
   uint64_t fileSize = 0;
   FILE* stream = OpenFileForReading(nativePath.c_str(), &fileSize);
   if (stream == nullptr) return 0;
-  std::vector<char> streamBuffer(kStreamBuffer);
-  std::setvbuf(stream, streamBuffer.data(), _IOFBF, streamBuffer.size());
+  // The pieces go straight from the system into the document's block.
+  std::setvbuf(stream, nullptr, _IONBF, 0);
   FreeAllLines();
-  ExpectLineTexts(fileSize + 1);
-  int result = ReadLines(stream);
+  int result = ReadLines(stream, fileSize);
   std::fclose(stream);
   return result;
 }
@@ -246,3 +265,8 @@ int WriteTextFile(const char* path) {
 const char* UnrestoredSaveCopy() { return unrestoredCopy.empty() ? nullptr : unrestoredCopy.c_str(); }
 
 void SetReadLineLimit(uint64_t bytes) { lineLimit = bytes < kMaxLineBytes ? bytes : kMaxLineBytes; }
+
+void SetReadSizes(size_t piece, uint64_t firstRoom) {
+  pieceBytes = piece != 0 ? piece : kPieceBytes;
+  firstBlockRoom = firstRoom;
+}
