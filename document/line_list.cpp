@@ -20,6 +20,22 @@ LineNode* AllocLine() {
   return line;
 }
 
+bool RefillLineRun(LineRun* run) {
+  // Enough records to make a fault in the pool rare; the rest of a slab at most.
+  constexpr size_t kRunRecords = 4096;
+  size_t got = 0;
+  LineNode* first = TakeLineNodeRun(kRunRecords, &got);
+  if (first == nullptr) return false;
+  *run = {first, got};
+  ++documentChanges;
+  return true;
+}
+
+void EndLineRun(LineRun* run) {
+  if (run->left != 0) ReturnLineNodeRun(run->next, run->left);
+  *run = {nullptr, 0};
+}
+
 int FreeLine(LineNode* line) {
   if (line == nullptr) return 0;
   FreeLineText(line->text);

@@ -1,6 +1,7 @@
 // The one open document: a doubly linked list of lines of CP932 bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct LineNode {
@@ -45,6 +46,22 @@ extern uint64_t documentChanges;
 
 // A zeroed, unlinked line (lineCount goes up), or null when memory ran out.
 LineNode* AllocLine();
+// Lines made many at a time, for the reader: records are taken from the pool
+// a run at a time, and AllocLineFrom hands them out one by one, its fields
+// undefined (the caller sets them all); lineCount goes up by each.
+struct LineRun {
+  LineNode* next;
+  size_t left;
+};
+bool RefillLineRun(LineRun* run);
+inline LineNode* AllocLineFrom(LineRun* run) {
+  if (run->left == 0 && !RefillLineRun(run)) return nullptr;
+  --run->left;
+  ++document.lineCount;
+  return run->next++;
+}
+// Gives the records of the run that were not handed out back to the pool.
+void EndLineRun(LineRun* run);
 // Frees the line and its text; the caller unlinks first. 0 for a null line.
 int FreeLine(LineNode* line);
 // Frees every line and zeroes the document record.

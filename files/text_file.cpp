@@ -1,5 +1,6 @@
 #include "files/text_file.h"
 
+#include <atomic>
 #include <bit>
 #include <cassert>
 #include <cstdio>
@@ -27,8 +28,9 @@ constexpr size_t kPieceBytes = 256 * 1024;
 // needs no second block; a file that grew by more gets one.
 constexpr uint64_t kGrowthRoom = 4096;
 constexpr uint64_t kMaxLineBytes = UINT32_MAX - 1;
-// From this size on the block's fresh pages are faulted in by a second thread.
-constexpr uint64_t kFaultAheadFrom = 8u << 20;
+// From this size on the file is read, and its block faulted in, by threads
+// beside the one that scans it.
+constexpr uint64_t kThreadsFrom = 8u << 20;
 
 uint64_t lineLimit = kMaxLineBytes;
 size_t pieceBytes = kPieceBytes;
@@ -64,14 +66,79 @@ class PageFaulter {
   std::thread thread_;
 };
 
+// Reads the file into the block on a thread of its own, a piece at a time,
+// while the reader scans what has come in. It stops at the end of the file,
+// on a failed read or with the block full; only then does anyone else touch
+// the stream.
+class BlockFiller {
+ public:
+  enum State : uint64_t { kReading = 0, kAtEnd = 1, kFailed = 2, kFull = 3 };
+
+  bool Start(FILE* stream, char* block, uint64_t room, size_t piece) {
+    try {
+      thread_ = std::thread([=, this] { Fill(stream, block, room, piece); });
+      return true;
+    } catch (const std::system_error&) {
+      return false;
+    }
+  }
+
+  // Waits until more than `seen` bytes are in the block or the filling has
+  // stopped; *state says which.
+  uint64_t Wait(uint64_t seen, State* state) {
+    for (;;) {
+      const uint64_t progress = progress_.load(std::memory_order_acquire);
+      if (progress >> 2 > seen || (progress & 3) != kReading) {
+        *state = static_cast<State>(progress & 3);
+        if (*state != kReading) thread_.join();
+        return progress >> 2;
+      }
+      progress_.wait(progress, std::memory_order_acquire);
+    }
+  }
+
+  ~BlockFiller() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  void Fill(FILE* stream, char* block, uint64_t room, size_t piece) {
+    uint64_t filled = 0;
+    State state = kReading;
+    while (state == kReading) {
+      const size_t want = static_cast<size_t>(room - filled < piece ? room - filled : piece);
+      if (want == 0) {
+        state = kFull;
+      } else {
+        const size_t n = std::fread(block + filled, 1, want, stream);
+        filled += n;
+        if (n < want) state = std::ferror(stream) ? kFailed : kAtEnd;
+      }
+      // The bytes and how many there are, in one word the reader waits on.
+      progress_.store(filled << 2 | state, std::memory_order_release);
+      progress_.notify_one();
+    }
+  }
+
+  std::thread thread_;
+  std::atomic<uint64_t> progress_{0};  // bytes in the block, times 4, and the state
+};
+
 // Builds the document from the open stream, reading it into blocks of the
 // line store that its lines then point into; 1 on success.
 int ReadLines(FILE* stream, uint64_t fileSize) {
   uint64_t room = firstBlockRoom != 0 ? firstBlockRoom : fileSize + kGrowthRoom;
   char* block = NewFileBlock(room);
   if (block == nullptr) return 0;
+  // A big file is read and faulted in by threads of their own while this one
+  // scans it; the threads end before the block can go.
   PageFaulter faulter;
-  if (room >= kFaultAheadFrom) faulter.Start(block, room);
+  BlockFiller filler;
+  bool filling = false;
+  if (room >= kThreadsFrom) {
+    faulter.Start(block, room);
+    filling = filler.Start(stream, block, room, pieceBytes);
+  }
   const unsigned tab = static_cast<unsigned>(CurrentTabWidth());
   uint64_t filled = 0;     // bytes of the file in the block
   uint64_t lineStart = 0;  // where the open line starts
@@ -84,14 +151,20 @@ int ReadLines(FILE* stream, uint64_t fileSize) {
   uint64_t chars = 0;
   uint64_t tabColumns = 0;
   LineNode* current = nullptr;
+  // Records are taken a run at a time; what is left of the last run goes back.
+  struct Records {
+    LineRun run{nullptr, 0};
+    ~Records() { EndLineRun(&run); }
+  } records;
 
   // The open line ends before byte end, which becomes its NUL.
   auto endLine = [&](uint64_t end) -> bool {
     const uint64_t length = end - lineStart;
     if (length > lineLimit) return false;
-    LineNode* line = AllocLine();
+    LineNode* line = AllocLineFrom(&records.run);
     if (line == nullptr) return false;
     block[end] = '\0';
+    line->next = nullptr;
     line->text = block + lineStart;
     line->byteLength = static_cast<uint32_t>(length);
     line->charCount = static_cast<int>(chars);
@@ -101,6 +174,7 @@ int ReadLines(FILE* stream, uint64_t fileSize) {
     chars = 0;
     tabColumns = 0;
     if (current == nullptr) {
+      line->prev = nullptr;
       document.firstLine = line;
       document.lastLine = line;
     } else {
@@ -111,7 +185,7 @@ int ReadLines(FILE* stream, uint64_t fileSize) {
   };
 
   for (;;) {
-    if (filled == room) {
+    if (filled == room && !filling) {
       // The file grew since its size was taken: the open line moves to the
       // start of a bigger block, and the lines before it stay where they are.
       const uint64_t from = lineStart;
@@ -128,12 +202,25 @@ int ReadLines(FILE* stream, uint64_t fileSize) {
       i -= from;
       filled = carried;
     }
-    const size_t want = static_cast<size_t>(room - filled < pieceBytes ? room - filled : pieceBytes);
-    const size_t n = std::fread(block + filled, 1, want, stream);
-    if (n < want && std::ferror(stream)) return 0;
-    const uint64_t limit = filled + n;
+    uint64_t limit = 0;
+    bool last = false;   // no more bytes come
+    bool whole = false;  // only whole groups are scanned: the filler writes past limit
+    if (filling) {
+      BlockFiller::State state = BlockFiller::kReading;
+      limit = filler.Wait(filled, &state);
+      if (state == BlockFiller::kFailed) return 0;
+      filling = state == BlockFiller::kReading;
+      whole = filling;
+      last = state == BlockFiller::kAtEnd;
+    } else {
+      const size_t want = static_cast<size_t>(room - filled < pieceBytes ? room - filled : pieceBytes);
+      const size_t n = std::fread(block + filled, 1, want, stream);
+      if (n < want && std::ferror(stream)) return 0;
+      limit = filled + n;
+      last = n < want;
+    }
     const auto* bytes = reinterpret_cast<const unsigned char*>(block);
-    while (i < limit) {
+    while (i < limit && !(whole && limit - i < kGroupBytes)) {
       const unsigned count = limit - i < kGroupBytes ? static_cast<unsigned>(limit - i) : kGroupBytes;
       const uint64_t valid = count == kGroupBytes ? ~0ull : (1ull << count) - 1;
       const GroupMasks masks = ScanGroup(bytes + i);
@@ -173,7 +260,7 @@ int ReadLines(FILE* stream, uint64_t fileSize) {
     filled = limit;
     // A line past the limit fails the read within a piece of it.
     if (filled - lineStart > lineLimit) return 0;
-    if (n < want) break;
+    if (last) break;
   }
   return endLine(filled) ? 1 : 0;
 }

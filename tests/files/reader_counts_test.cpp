@@ -159,3 +159,17 @@ TEST_F(ReaderCounts, RandomFilesOfShortAndLongLines) {
     ExpectRead(file, 1 + round % 16, "round " + std::to_string(round));
   }
 }
+
+// A file big enough to be read by a thread beside the scan, in pieces of the
+// usual size and of an odd one that cuts groups of the scan anywhere.
+TEST_F(ReaderCounts, ABigFileReadBesideTheScan) {
+  const std::string pieces[] = {"abcdefgh", "\t", "\x82\xA0", "\x88\x9F\x88", "\x81", std::string(1, '\0'),
+                                "\r\n", "\n", "\r", std::string(300, 'w')};
+  std::mt19937 rng(4);
+  std::string file;
+  while (file.size() < (9u << 20)) file += pieces[rng() % std::size(pieces)];
+  for (size_t piece : {size_t{0}, size_t{4093}}) {
+    SetReadSizes(piece, 0);
+    ExpectReadOnce(file, 4, "pieces of " + std::to_string(piece));
+  }
+}
