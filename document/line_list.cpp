@@ -26,14 +26,17 @@ bool RefillLineRun(LineRun* run) {
   size_t got = 0;
   LineNode* first = TakeLineNodeRun(kRunRecords, &got);
   if (first == nullptr) return false;
-  *run = {first, got};
+  if (run->left != 0) ReturnLineNodeRun(run->next, run->left);
+  run->next = first;
+  run->left = got;
   ++documentChanges;
   return true;
 }
 
 void EndLineRun(LineRun* run) {
   if (run->left != 0) ReturnLineNodeRun(run->next, run->left);
-  *run = {nullptr, 0};
+  document.lineCount += run->made;
+  *run = {nullptr, 0, 0};
 }
 
 int FreeLine(LineNode* line) {

@@ -47,20 +47,21 @@ extern uint64_t documentChanges;
 // A zeroed, unlinked line (lineCount goes up), or null when memory ran out.
 LineNode* AllocLine();
 // Lines made many at a time, for the reader: records are taken from the pool
-// a run at a time, and AllocLineFrom hands them out one by one, its fields
-// undefined (the caller sets them all); lineCount goes up by each.
+// a run at a time (RefillLineRun, when none is left), AllocLineFrom hands them
+// out one by one with their fields undefined (the caller sets them all), and
+// EndLineRun gives the rest back and counts the lines handed out in lineCount.
+// A run is the caller's own; the pool calls are not for two threads at once.
 struct LineRun {
   LineNode* next;
   size_t left;
+  int32_t made;
 };
 bool RefillLineRun(LineRun* run);
 inline LineNode* AllocLineFrom(LineRun* run) {
-  if (run->left == 0 && !RefillLineRun(run)) return nullptr;
   --run->left;
-  ++document.lineCount;
+  ++run->made;
   return run->next++;
 }
-// Gives the records of the run that were not handed out back to the pool.
 void EndLineRun(LineRun* run);
 // Frees the line and its text; the caller unlinks first. 0 for a null line.
 int FreeLine(LineNode* line);

@@ -173,3 +173,21 @@ TEST_F(ReaderCounts, ABigFileReadBesideTheScan) {
     ExpectReadOnce(file, 4, "pieces of " + std::to_string(piece));
   }
 }
+
+// A big file whose parts' boundaries fall inside long lines and among short
+// ones: the parts that find no line start there are scanned by the part
+// before them. With a limit below the long lines the read fails, and what it
+// built is still a consistent list.
+TEST_F(ReaderCounts, PartsCutAtLineStartsOrNotAtAll) {
+  std::string file(5u << 20, 'a');
+  file += "\r\n";
+  for (int i = 0; file.size() < (7u << 20); ++i) file += "\x82\xA0\t" + std::to_string(i) + (i % 3 ? "\r\n" : "\n");
+  file += std::string(5u << 20, 'b') + "\r";
+  ExpectReadOnce(file, 4, "parts");
+  SetReadLineLimit(4u << 20);
+  EXPECT_EQ(ReadTextFile(WriteBytes("f.txt", file).c_str()), 0);
+  SetReadLineLimit(UINT64_MAX);
+  int linked = 0;
+  for (LineNode* line = document.firstLine; line != nullptr; line = line->next) ++linked;
+  EXPECT_EQ(document.lineCount, linked);
+}
