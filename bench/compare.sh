@@ -14,6 +14,7 @@
 # PEER_EDITOR  optional: a batch command timed beside the replace rows, with
 #              {in} and {out} standing for the files, e.g. "editor -opts {in} {out}"
 # SKIP_SLOW    set to skip the 4 MB and 50 MB single lines (for old builds)
+# (The desktop program's open to text on screen: bench/desktop_open.sh.)
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)

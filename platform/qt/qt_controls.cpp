@@ -172,7 +172,7 @@ void Show(HWND control, const ControlView& view, QWidget* widget) {
       auto* label = static_cast<QLabel*>(widget);
       if (const IconImage* image = IconFromHandle(view.icon)) {
         QPixmap pixmap;
-        pixmap.loadFromData(image->png, static_cast<uint>(image->size));
+        pixmap.loadFromData(image->png, static_cast<uint>(image->size), "PNG");
         label->setPixmap(pixmap);
       }
       break;

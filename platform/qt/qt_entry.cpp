@@ -26,7 +26,7 @@ void UseProgramIcon(const ProgramEntry& program) {
     HANDLE handle = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR);
     if (const IconImage* image = IconFromHandle(static_cast<HICON>(handle))) {
       QPixmap pixmap;
-      if (pixmap.loadFromData(image->png, static_cast<uint>(image->size))) icon.addPixmap(pixmap);
+      if (pixmap.loadFromData(image->png, static_cast<uint>(image->size), "PNG")) icon.addPixmap(pixmap);
     }
   }
   if (!icon.isNull()) QApplication::setWindowIcon(icon);

@@ -29,7 +29,7 @@ struct Peer {
   QScrollBar* bars[2] = {nullptr, nullptr};  // SB_HORZ, SB_VERT
   QWidget* corner = nullptr;
   QWidget* control = nullptr;  // a native widget standing for a standard control
-  QImage picture;
+  QImage picture;  // null until the window first draws: white
   QRegion drawn;  // painted since the last device context was given back
   ScrollBarView barViews[2] = {};
   RECT rect{};
@@ -40,6 +40,13 @@ struct Peer {
 };
 
 Peer* PeerOf(HWND window);
+// A white picture of the peer's client size, and the peer's own picture, made
+// white when it has none yet or when `resized` asks for one of the new size.
+QImage BlankPicture(const Peer& peer);
+QImage& EnsurePicture(Peer& peer, bool resized = false);
+// Whether the visible children of a window that clips its children cover the
+// area (client coordinates) wholly: what it draws there is never seen.
+bool HiddenUnderChildren(HWND window, const QRect& area);
 // Lays out the peer's widgets from the core's rectangle, insets and bars.
 void LayOutPeer(Peer& peer);
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/qt/qt_first_paint.h"
 #include "platform/qt/qt_peers.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_widgets.h"
@@ -24,16 +25,20 @@ const QRawFont& RawFontOf(const DeskFont& font) {
 }
 
 // Paints into the window's picture; the client widget shows what was drawn once
-// the device context is given back.
+// the device context is given back. `reach`, when known, bounds what the drawing
+// touches.
 template <typename Draw>
-void PaintInto(HWND window, const RECT& clip, Draw draw) {
+void PaintInto(HWND window, const RECT& clip, Draw draw, const QRect* reach = nullptr) {
   Peer* peer = PeerOf(window);
-  if (peer == nullptr || peer->picture.isNull()) return;
+  if (peer == nullptr) return;
   QRect clipRect(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
   clipRect &= QRect(0, 0, peer->clientWidth, peer->clientHeight);
   if (clipRect.isEmpty()) return;
+  // A main window's background under its tool bar, view and status bar is never seen:
+  // it costs neither a picture nor the time to fill one.
+  if (HiddenUnderChildren(window, reach ? clipRect & *reach : clipRect)) return;
   {
-    QPainter painter(&peer->picture);
+    QPainter painter(&EnsurePicture(*peer));
     painter.setClipRect(clipRect);
     draw(painter);
   }
@@ -43,6 +48,7 @@ void PaintInto(HWND window, const RECT& clip, Draw draw) {
 }  // namespace
 
 void DrawTextOnPicture(HWND window, const TextRunDraw& run) {
+  if (FirstPaintWatched() && run.length > 0) NoteTextDrawn(window);
   const DeskFont& font = FontFor(run.font);
   PaintInto(window, run.clip, [&](QPainter& painter) {
     painter.setFont(font.font);
@@ -133,9 +139,8 @@ void DrawTextOnPicture(HWND window, const TextRunDraw& run) {
 }
 
 void FillOnPicture(HWND window, const RECT& rect, COLORREF colour, const RECT& clip) {
-  PaintInto(window, clip, [&](QPainter& painter) {
-    painter.fillRect(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top), ColourOf(colour));
-  });
+  const QRect area(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  PaintInto(window, clip, [&](QPainter& painter) { painter.fillRect(area, ColourOf(colour)); }, &area);
 }
 
 void LineOnPicture(HWND window, POINT from, POINT to, COLORREF colour, int width, const RECT& clip) {
@@ -202,10 +207,11 @@ QImage DoubledArt(const QImage& art) {
 
 void PixelArtOnPicture(HWND window, const PixelArtDraw& art) {
   Peer* peer = PeerOf(window);
-  if (peer == nullptr || peer->picture.isNull() || art.columns <= 0 || art.rows <= 0) return;
+  if (peer == nullptr || art.columns <= 0 || art.rows <= 0) return;
   QRect box(art.box.left, art.box.top, art.box.right - art.box.left, art.box.bottom - art.box.top);
   if (box.isEmpty()) return;
-  qreal ratio = peer->picture.devicePixelRatio();
+  qreal ratio = std::max<qreal>(1, peer->outer->devicePixelRatioF());
+  if (!peer->picture.isNull()) ratio = peer->picture.devicePixelRatio();
   QSize pixels(qRound(box.width() * ratio), qRound(box.height() * ratio));
   QImage image(art.columns, art.rows, QImage::Format_ARGB32);
   for (int r = 0; r < art.rows; ++r) {
@@ -224,6 +230,7 @@ void PixelArtOnPicture(HWND window, const PixelArtDraw& art) {
 
 void ScrollOnPicture(HWND window, const RECT& area, int dx, int dy) {
   Peer* peer = PeerOf(window);
+  // White moved over white: nothing changes.
   if (peer == nullptr || peer->picture.isNull()) return;
   QRect box(area.left, area.top, area.right - area.left, area.bottom - area.top);
   box &= peer->picture.rect();

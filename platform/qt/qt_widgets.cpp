@@ -19,6 +19,7 @@
 #include <qdrawutil.h>
 
 #include "platform/core/drop_files.h"
+#include "platform/qt/qt_first_paint.h"
 #include "platform/qt/qt_peers.h"
 #include "platform/qt/qt_text.h"
 #include "platform/win32_ime.h"
@@ -132,10 +133,14 @@ void ClientWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   Peer* peer = PeerOf(window_);
   if (peer == nullptr) return;
-  qreal ratio = peer->picture.devicePixelRatio();
   QRectF area(event->rect());
-  painter.drawImage(area, peer->picture,
-                    QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
+  if (peer->picture.isNull()) {
+    painter.fillRect(area, Qt::white);
+  } else {
+    qreal ratio = peer->picture.devicePixelRatio();
+    painter.drawImage(area, peer->picture,
+                      QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
+  }
   const CaretView& caret = CurrentCaret();
   // The caret blinks only in the active window, as the focus is there.
   if (caret.owner == window_ && caret.visible && CaretBlinkOn() && preedit.isEmpty() && isActiveWindow()) {
@@ -158,6 +163,7 @@ void ClientWidget::paintEvent(QPaintEvent* event) {
     int cursorX = box.left() + 1 + metrics.horizontalAdvance(preedit.left(preeditCursor));
     painter.fillRect(QRect(cursorX, box.top(), 1, box.height()), palette().color(QPalette::Text));
   }
+  if (FirstPaintWatched()) NoteFramePainted(window_);
 }
 
 void ClientWidget::keyPressEvent(QKeyEvent* event) { ReportQtKey(event, true); }

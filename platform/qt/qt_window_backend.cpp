@@ -257,20 +257,15 @@ class QtWindowBackend : public WindowBackend {
     Peer* peer = PeerOf(window);
     if (peer == nullptr) return;
     peer->rect = rect;
-    if (clientWidth != peer->clientWidth || clientHeight != peer->clientHeight || peer->picture.isNull()) {
-      // The picture has the screen's own pixels, drawn in the program's coordinates.
-      qreal ratio = std::max<qreal>(1, peer->outer->devicePixelRatioF());
-      QImage next(std::max(1, qCeil(clientWidth * ratio)), std::max(1, qCeil(clientHeight * ratio)),
-                  QImage::Format_RGB32);
-      next.setDevicePixelRatio(ratio);
-      next.fill(Qt::white);
-      if (!peer->picture.isNull()) {
-        QPainter painter(&next);
-        painter.drawImage(0, 0, peer->picture);
-      }
-      peer->picture = next;
+    if (clientWidth != peer->clientWidth || clientHeight != peer->clientHeight) {
       peer->clientWidth = clientWidth;
       peer->clientHeight = clientHeight;
+      // A window that has drawn keeps what it drew; one that has not stays without a picture.
+      if (!peer->picture.isNull()) {
+        QImage before = peer->picture;
+        QPainter painter(&EnsurePicture(*peer, true));
+        painter.drawImage(0, 0, before);
+      }
     }
     LayOutPeer(*peer);
   }
@@ -489,6 +484,34 @@ Peer* PeerOf(HWND window) {
   return found == Peers().end() ? nullptr : found->second.get();
 }
 
+QImage BlankPicture(const Peer& peer) {
+  // The picture has the screen's own pixels, drawn in the program's coordinates.
+  qreal ratio = std::max<qreal>(1, peer.outer->devicePixelRatioF());
+  QImage blank(std::max(1, qCeil(peer.clientWidth * ratio)), std::max(1, qCeil(peer.clientHeight * ratio)),
+               QImage::Format_RGB32);
+  blank.setDevicePixelRatio(ratio);
+  blank.fill(Qt::white);
+  return blank;
+}
+
+QImage& EnsurePicture(Peer& peer, bool resized) {
+  if (peer.picture.isNull() || resized) peer.picture = BlankPicture(peer);
+  return peer.picture;
+}
+
+bool HiddenUnderChildren(HWND window, const QRect& area) {
+  if (!(StyleOf(window) & WS_CLIPCHILDREN)) return false;
+  QRegion left(area);
+  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr && !left.isEmpty();
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    Peer* peer = PeerOf(child);
+    if (peer == nullptr || !(StyleOf(child) & WS_VISIBLE)) continue;
+    left -= QRect(peer->rect.left, peer->rect.top, peer->rect.right - peer->rect.left,
+                  peer->rect.bottom - peer->rect.top);
+  }
+  return left.isEmpty();
+}
+
 const CaretView& CurrentCaret() { return caret; }
 bool CaretBlinkOn() { return blinkOn; }
 
@@ -592,7 +615,8 @@ QWidget* TopWidgetOf(HWND window) {
 
 QImage PictureOfWindow(HWND window) {
   Peer* peer = PeerOf(window);
-  return peer ? peer->picture.copy() : QImage();
+  if (peer == nullptr) return QImage();
+  return peer->picture.isNull() ? BlankPicture(*peer) : peer->picture.copy();
 }
 
 std::string PreeditText() {

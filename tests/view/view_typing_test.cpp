@@ -7,7 +7,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 using Pos = std::vector<int>;
-constexpr KeyModifiers kShift{true, false, false};
 
 class TypingTest : public ViewScenario {
  protected:
