@@ -7,8 +7,9 @@
 
 namespace {
 
-// Below this a move is quicker than starting threads for it.
-constexpr size_t kSlicedFrom = 8u << 20;
+// Below this one core moves the bytes about as fast, and a shared machine may
+// keep the other threads waiting.
+constexpr size_t kSlicedFrom = 32u << 20;
 constexpr size_t kMostSlices = 4;
 
 // Moves in slices on threads of their own. Slices overlap their neighbours

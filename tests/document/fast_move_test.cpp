@@ -11,7 +11,7 @@
 namespace {
 
 TEST(MoveBytes, LeavesTheBytesAsOneMemmoveDoes) {
-  const size_t n = (8u << 20) + 12345;  // past the size from which it slices, not a multiple of anything
+  const size_t n = (32u << 20) + 12345;  // past the size from which it slices, not a multiple of anything
   std::vector<char> start(n + (2u << 20));
   for (size_t i = 0; i < start.size(); ++i) start[i] = static_cast<char>(i * 2654435761u >> 13);
   struct Case {
