@@ -1,7 +1,7 @@
 #include "files/text_file_read.h"
 
-#include <atomic>
 #include <bit>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <system_error>
@@ -71,14 +71,10 @@ class BlockFiller {
   // Waits until at least `wanted` bytes are in the block or the filling has
   // stopped; *state says which. Safe from several threads.
   uint64_t Wait(uint64_t wanted, State* state) {
-    for (;;) {
-      const uint64_t progress = progress_.load(std::memory_order_acquire);
-      if (progress >> 2 >= wanted || (progress & 3) != kReading) {
-        *state = static_cast<State>(progress & 3);
-        return progress >> 2;
-      }
-      progress_.wait(progress, std::memory_order_acquire);
-    }
+    std::unique_lock<std::mutex> hold(lock_);
+    moved_.wait(hold, [&] { return progress_ >> 2 >= wanted || (progress_ & 3) != kReading; });
+    *state = static_cast<State>(progress_ & 3);
+    return progress_ >> 2;
   }
 
   void Finish() {
@@ -99,14 +95,18 @@ class BlockFiller {
         filled += n;
         if (n < want) state = std::ferror(stream) ? kFailed : kAtEnd;
       }
-      // The bytes and how many there are, in one word the scans wait on.
-      progress_.store(filled << 2 | state, std::memory_order_release);
-      progress_.notify_all();
+      {
+        std::lock_guard<std::mutex> hold(lock_);
+        progress_ = filled << 2 | state;
+      }
+      moved_.notify_all();
     }
   }
 
   std::thread thread_;
-  std::atomic<uint64_t> progress_{0};  // bytes in the block, times 4, and the state
+  std::mutex lock_;
+  std::condition_variable moved_;
+  uint64_t progress_ = 0;  // bytes in the block, times 4, and the state
 };
 
 // Cuts a stretch of the block into lines: a chain of its own, with its own
@@ -307,9 +307,9 @@ class PartScan {
   // Where this part starts, once its thread has found it; kNowhere when it
   // found none and scans nothing.
   uint64_t WaitForStart() {
-    uint64_t start;
-    while ((start = start_.load(std::memory_order_acquire)) == kUnknown) start_.wait(kUnknown);
-    return start;
+    std::unique_lock<std::mutex> hold(lock_);
+    found_.wait(hold, [&] { return start_ != kUnknown; });
+    return start_;
   }
 
   void Finish() {
@@ -324,8 +324,11 @@ class PartScan {
   static constexpr uint64_t kUnknown = kNowhere - 1;
 
   void Publish(uint64_t start) {
-    start_.store(start, std::memory_order_release);
-    start_.notify_all();
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      start_ = start;
+    }
+    found_.notify_all();
   }
 
   void Run(BlockFiller* filler, PartScan* const* later, size_t count) {
@@ -342,7 +345,9 @@ class PartScan {
   LineScanner scanner_;
   std::thread thread_;
   uint64_t boundary_ = 0;
-  std::atomic<uint64_t> start_{kUnknown};
+  std::mutex lock_;
+  std::condition_variable found_;
+  uint64_t start_ = kUnknown;
   PartEnd end_{true, false, 0, BlockFiller::kReading};
 };
 
