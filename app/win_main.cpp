@@ -40,9 +40,6 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
   ReportDamagedStore();
   // After the command line's own posted work, so a restored document stays.
   PostMessageA(mainWindow, WM_OFFER_RECOVERY, 0, 0);
-#ifdef _WIN32
-  ReportCodePageCorners(mainWindow);
-#endif
   HACCEL resourceTable = LoadAcceleratorsA(appInstance, MAKEINTRESOURCEA(IDR_ACCEL));
   accelTable = LoadTools(mainWindow, resourceTable);
   int exitCode = RunMessageLoop();

@@ -48,33 +48,21 @@ void SetRecoveryFolder(const char* nativeFolder) {
 }
 
 std::string RecoveryFolder() {
-  std::string folder;
-  if (overridden) {
-    folder = folderOverride;
-  } else {
-    // Only an absolute XDG_STATE_HOME counts.
-    const char* state = std::getenv("XDG_STATE_HOME");
-    const char* home = std::getenv("HOME");
-    if (state != nullptr && state[0] == '/') {
-      folder = std::string(state) + "/ruvo/recovery";
-    } else if (home != nullptr && home[0] == '/') {
-      folder = std::string(home) + "/.local/state/ruvo/recovery";
-    }
-  }
+  std::string folder = overridden ? folderOverride : DefaultRecoveryFolder();
   if (folder.empty() || !MakePrivateFolders(folder)) return "";
   return folder;
 }
 
 std::string OwnRecoveryFile() {
   std::string folder = RecoveryFolder();
-  return folder.empty() ? folder : folder + "/" + OwnName() + ".rec";
+  return folder.empty() ? folder : PathInFolder(folder, OwnName() + ".rec");
 }
 
 int WriteOwnRecoveryFile(const char* cp932Path, const FileIdentity& identity, uint64_t byteCount,
                          const std::function<bool(FILE*)>& writeBytes) {
   std::string folder = RecoveryFolder();
   if (folder.empty()) return 0;
-  const std::string name = folder + "/" + OwnName();
+  const std::string name = PathInFolder(folder, OwnName());
   // Where an unnamed file is not supported, the temporary name says whose it
   // is, so a later start can remove it.
   const std::string temporary = name + ".tmp";
@@ -94,7 +82,7 @@ int WriteOwnRecoveryFile(const char* cp932Path, const FileIdentity& identity, ui
 
 std::string OwnRestoreCopy() {
   std::string folder = RecoveryFolder();
-  return folder.empty() ? folder : folder + "/" + OwnName() + ".restore";
+  return folder.empty() ? folder : PathInFolder(folder, OwnName() + ".restore");
 }
 
 void RemoveOwnRecoveryFile() {
@@ -173,7 +161,7 @@ std::vector<LeftRecovery> FindLeftRecoveries() {
     unsigned long long start = 0;
     std::string kind;
     if (!ParseName(name, &pid, &start, &kind) || RecoveryOwnerRuns(pid, start)) continue;
-    const std::string file = folder + "/" + name;
+    const std::string file = PathInFolder(folder, name);
     LeftRecovery left{};
     if (kind == "rec" && ReadRecoveryHeader(file, &left)) {
       found.push_back(left);

@@ -1,5 +1,6 @@
-// Recovery files: what a modified document held, kept under
-// $XDG_STATE_HOME/ruvo/recovery/ so that a crash does not lose it. One file per
+// Recovery files: what a modified document held, kept in the system's private
+// place for them (DefaultRecoveryFolder: $XDG_STATE_HOME/ruvo/recovery/ on POSIX)
+// so that a crash does not lose it. One file per
 // running editor, named after its process and that process's start time, so a
 // later start can tell the files of editors that no longer run.
 //
@@ -15,8 +16,8 @@
 
 #include "files/file_identity.h"
 
-// The folder (native path), made with mode 0700 when missing; empty when there
-// is no HOME either. A test may point it elsewhere (null: the usual place).
+// The folder (native path), made private (mode 0700) when missing; empty when
+// there is no such place. A test may point it elsewhere (null: the usual place).
 std::string RecoveryFolder();
 void SetRecoveryFolder(const char* nativeFolder);
 

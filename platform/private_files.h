@@ -9,7 +9,15 @@
 #include <string>
 #include <vector>
 
-// Makes folder and any missing parents with mode 0700; true when folder is then a folder.
+// Where the recovery files go unless the caller says otherwise: on POSIX
+// $XDG_STATE_HOME/ruvo/recovery (only when absolute), else ~/.local/state/ruvo/recovery
+// with $HOME; on Windows %LOCALAPPDATA%\ruvo\recovery. Empty when there is no such place.
+std::string DefaultRecoveryFolder();
+// name in folder, joined by the system's separator.
+std::string PathInFolder(const std::string& folder, const std::string& name);
+
+// Makes folder and any missing parents private (mode 0700; on Windows an access
+// list of the user alone); true when folder is then a folder.
 bool MakePrivateFolders(const std::string& folder);
 // Puts a folder's entries on disk, so that a rename in it outlives a crash.
 void SyncFolder(const std::string& folder);

@@ -108,6 +108,7 @@
 #define IDS_RECENT_NONE 24
 // A file name from the file system that has no Shift-JIS form.
 #define IDS_NAME_NOT_CP932 30
+#define IDS_SAVE_NAME_NOT_CP932 108
 // Problems with the tools file and with starting a tool.
 #define IDS_TOOL_NO_FOLDER 31
 #define IDS_TOOL_CANNOT_START 32
@@ -124,7 +125,6 @@
 #define IDS_RECOVERY_OFFER 82
 #define IDS_NOT_SHIFT_JIS 83
 // Said at start on a system whose code page is not 932.
-#define IDS_CODE_PAGE_CORNERS 90
 // Names a screen reader says for the text view and the bars.
 #define IDS_ACCESSIBLE_VIEW 95
 #define IDS_ACCESSIBLE_TOOLBAR 96
@@ -152,6 +152,8 @@
 #define IDS_REGEX_BAD_GROUP 101
 #define IDS_REGEX_TOO_LONG 102
 #define IDS_REGEX_NO_MEMORY 103
+// The tools file's place has a name with no Shift-JIS form
+#define IDS_TOOLS_PATH_NOT_CP932 106
 // Menu help of pop-up items: a string that is deliberately absent, so the text is empty
 #define IDS_POPUP_HELP 50000
 

@@ -215,7 +215,15 @@ HACCEL LoadTools(HWND mainWindow, HACCEL resourceTable) {
   OpenMessageChannel(mainWindow, &channelError);
 
   char iniPath[kPathBuffer];
-  if (!ToolsFilePath(iniPath, sizeof iniPath)) return resourceTable;
+  SetLastError(ERROR_SUCCESS);
+  if (!ToolsFilePath(iniPath, sizeof iniPath)) {
+    // The file may well be there, under a name the program cannot write: say so
+    // rather than start without the tools unexplained.
+    if (GetLastError() == ERROR_NO_UNICODE_TRANSLATION) {
+      MessageBoxA(mainWindow, ToolMessage(IDS_TOOLS_PATH_NOT_CP932).c_str(), "ruvo", MB_OK | MB_ICONWARNING);
+    }
+    return resourceTable;
+  }
   if (IsProfileFileRefused(iniPath)) {
     std::string text = ToolMessage(IDS_TOOLS_FILE_REFUSED) + "\n" + iniPath;
     MessageBoxA(mainWindow, text.c_str(), "ruvo", MB_OK | MB_ICONWARNING);

@@ -134,16 +134,3 @@ std::string Utf8ToCp932Lossy(std::string_view utf8, size_t* replaced) {
   }
   return out;
 }
-
-std::string Cp932FoldAsciiCase(std::string_view text) {
-  std::string folded(text);
-  for (size_t i = 0; i < folded.size(); ++i) {
-    unsigned char byte = static_cast<unsigned char>(folded[i]);
-    if (IsCp932LeadByte(byte) && i + 1 < folded.size()) {
-      ++i;
-    } else if (byte >= 'A' && byte <= 'Z') {
-      folded[i] = static_cast<char>(byte - 'A' + 'a');
-    }
-  }
-  return folded;
-}

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/core/kernel_temp_files.h"
 
@@ -35,6 +36,16 @@ std::string FolderOfPath(const std::string& path) {
 }
 
 }  // namespace
+
+std::string DefaultRecoveryFolder() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  const char* home = std::getenv("HOME");
+  if (state != nullptr && state[0] == '/') return std::string(state) + "/ruvo/recovery";
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/state/ruvo/recovery";
+  return std::string();
+}
+
+std::string PathInFolder(const std::string& folder, const std::string& name) { return folder + "/" + name; }
 
 bool MakePrivateFolders(const std::string& folder) {
   for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {

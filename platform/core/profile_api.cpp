@@ -1,50 +1,13 @@
-// The profile (INI) calls on a file named in CP932.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+// The profile (INI) calls on a file named in CP932. The Windows build takes
+// these too: the system would read the file in the user's code page.
 #include <cstring>
 #include <string>
 
 #include "platform/core/profile_parse.h"
-#include "platform/fs_names.h"
+#include "platform/core/profile_read.h"
 #include "platform/win32_kernel.h"
 
 namespace {
-
-enum class ProfileOpen { kRead, kMissing, kRefused };
-
-// The whole file into text, bounded and without blocking.
-ProfileOpen ReadProfileText(LPCSTR fileName, std::string* text) {
-  std::string native;
-  if (!fileName || !Cp932PathToNative(fileName, &native)) return ProfileOpen::kMissing;
-  int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return ProfileOpen::kMissing;
-  struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > PROFILE_FILE_LIMIT) {
-    close(fd);
-    return ProfileOpen::kRefused;
-  }
-  char buffer[16384];
-  for (;;) {
-    ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      close(fd);
-      return ProfileOpen::kMissing;
-    }
-    if (got == 0) break;
-    text->append(buffer, static_cast<size_t>(got));
-    // It may have grown since the look at its size.
-    if (text->size() > PROFILE_FILE_LIMIT) {
-      close(fd);
-      return ProfileOpen::kRefused;
-    }
-  }
-  close(fd);
-  return ProfileOpen::kRead;
-}
 
 bool ReadProfile(LPCSTR fileName, std::vector<ProfileSection>* sections) {
   std::string text;

@@ -24,14 +24,31 @@ bool IsProgramWindow(HWND window) {
   return std::strcmp(name, "ruvo") == 0 || std::strcmp(name, "ruvo client") == 0;
 }
 
+// A character for a Unicode window (the system's dialogs and controls) stays in
+// its UTF-16 form: the loop's narrow calls pass this one on in the wide form.
+MSG wideChar = {};
+bool wideCharPending = false;
+
+bool IsWideChar(const MSG* message) {
+  return wideCharPending && message != nullptr && message->hwnd == wideChar.hwnd &&
+         message->message == wideChar.message && message->wParam == wideChar.wParam &&
+         message->lParam == wideChar.lParam && message->time == wideChar.time;
+}
+
 // A character message read in its UTF-16 form, turned into the bytes an ANSI
 // window expects: CP932 for the program's windows, the system's code page for
-// the system's controls (which the loop dispatches in ANSI form).
+// the system's other ANSI windows.
 void NarrowCharMessage(MSG* message) {
   WCHAR unit = static_cast<WCHAR>(message->wParam);
   if (unit < 0x80) return;
+  bool program = IsProgramWindow(message->hwnd);
+  if (!program && IsWindowUnicode(message->hwnd)) {
+    wideChar = *message;
+    wideCharPending = true;
+    return;
+  }
   char bytes[4] = {};
-  UINT codePage = IsProgramWindow(message->hwnd) ? 932 : CP_ACP;
+  UINT codePage = program ? 932 : CP_ACP;
   int length = WideCharToMultiByte(codePage, 0, &unit, 1, bytes, sizeof bytes, nullptr, nullptr);
   if (length <= 0) {
     message->wParam = '?';
@@ -66,6 +83,7 @@ int CopyCp932(const std::string& text, LPSTR buffer, int size) {
 }  // namespace
 
 BOOL Cp932GetMessage(LPMSG message, HWND window, UINT filterMin, UINT filterMax) {
+  wideCharPending = false;
   if (!pendingChars.empty()) {
     *message = pendingChars.front();
     pendingChars.pop_front();
@@ -77,6 +95,14 @@ BOOL Cp932GetMessage(LPMSG message, HWND window, UINT filterMin, UINT filterMax)
     NarrowCharMessage(message);
   }
   return got;
+}
+
+BOOL Cp932IsDialogMessage(HWND dialog, LPMSG message) {
+  return IsWideChar(message) ? IsDialogMessageW(dialog, message) : IsDialogMessageA(dialog, message);
+}
+
+LRESULT Cp932DispatchMessage(const MSG* message) {
+  return IsWideChar(message) ? DispatchMessageW(message) : DispatchMessageA(message);
 }
 
 int Cp932LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size) {
@@ -169,12 +195,4 @@ LONG Cp932ImmGetCompositionString(HIMC context, DWORD index, LPVOID buffer, DWOR
   size_t copied = cp932.size() < size ? cp932.size() : size;
   std::memcpy(buffer, cp932.data(), copied);
   return static_cast<LONG>(copied);
-}
-
-HFONT Cp932CreateFontIndirect(const LOGFONTA* logFont) {
-  // Drawn with a Shift-JIS font, the view's CP932 bytes are read in code page 932
-  // by the narrow text calls, whatever the system's code page.
-  LOGFONTA shiftJis = *logFont;
-  shiftJis.lfCharSet = SHIFTJIS_CHARSET;
-  return CreateFontIndirectA(&shiftJis);
 }

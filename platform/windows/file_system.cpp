@@ -1,7 +1,7 @@
-// The file-system operations on Windows. Native names are in the system's code
-// page (platform/windows/fs_names.cpp). The atomic save: the content goes to a
-// new file in the target's folder, is flushed to disk, and then takes the
-// target's place in one step.
+// The file-system operations on Windows. Native names are CP932 (see
+// platform/windows/fs_names.cpp) and reach the system as UTF-16. The atomic
+// save: the content goes to a new file in the target's folder, is flushed to
+// disk, and then takes the target's place in one step.
 // ReplaceFileW keeps the target's security and, with the attributes put back,
 // its attributes; a new target is moved into place with write-through.
 #include "platform/file_system.h"
@@ -12,17 +12,10 @@
 #include <string>
 
 #include "platform/win32.h"
+#include "platform/windows/cp932_file_names.h"
+#include "platform/windows/wide_text.h"
 
 namespace {
-
-bool SystemCodePageToWide(const char* text, std::wstring* wide) {
-  int length = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text, -1, nullptr, 0);
-  if (length <= 0) return false;
-  wide->assign(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text, -1, wide->data(), length);
-  wide->resize(static_cast<size_t>(length - 1));
-  return true;
-}
 
 constexpr uint64_t kTicksPerSecond = 10000000;  // file times count 100 ns
 
@@ -52,7 +45,7 @@ int WriteFileAtomically(const char* path, const std::function<bool(FILE*)>& writ
   // The old file is never written in place here, so there is never a copy to name.
   if (unrestoredCopy != nullptr) unrestoredCopy->clear();
   std::wstring target;
-  if (path == nullptr || !SystemCodePageToWide(path, &target) || target.empty()) return 0;
+  if (path == nullptr || !Cp932ToWide(path, &target) || target.empty()) return 0;
   DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return 0;
 
@@ -99,15 +92,20 @@ int WriteFileAtomically(const char* path, const std::function<bool(FILE*)>& writ
 }
 
 std::string SaveCopyFolder() {
-  char base[MAX_PATH];
-  DWORD got = GetEnvironmentVariableA("LOCALAPPDATA", base, sizeof base);
-  if (got == 0 || got >= sizeof base) return std::string();
-  return std::string(base) + "\\ruvo";
+  // The folder's name as CP932, like every other; a profile path with no CP932
+  // form (not even a short one) gives no folder rather than a mangled one.
+  wchar_t base[MAX_PATH];
+  DWORD got = GetEnvironmentVariableW(L"LOCALAPPDATA", base, MAX_PATH);
+  std::string folder;
+  if (got == 0 || got >= MAX_PATH || !SystemNameToCp932(std::wstring_view(base, got), &folder)) {
+    return std::string();
+  }
+  return folder + "\\ruvo";
 }
 
 FILE* OpenFileForReading(const char* path, uint64_t* size) {
   std::wstring wide;
-  if (path == nullptr || !SystemCodePageToWide(path, &wide)) return nullptr;
+  if (path == nullptr || !Cp932ToWide(path, &wide)) return nullptr;
   // Only a plain file: a folder or a device must not cost the current document.
   HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
@@ -134,7 +132,7 @@ FILE* OpenFileForReading(const char* path, uint64_t* size) {
 
 bool StampOfFile(const char* path, FileStamp* stamp) {
   std::wstring wide;
-  if (path == nullptr || !SystemCodePageToWide(path, &wide)) return false;
+  if (path == nullptr || !Cp932ToWide(path, &wide)) return false;
   // Opened for no access at all: reading the stamp neither blocks nor locks.
   HANDLE file = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -155,7 +153,7 @@ bool StampOfFile(const char* path, FileStamp* stamp) {
 
 bool IsSpecialNativeFile(const char* path) {
   std::wstring wide;
-  if (path == nullptr || !SystemCodePageToWide(path, &wide)) return false;
+  if (path == nullptr || !Cp932ToWide(path, &wide)) return false;
   DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return false;
   return (attributes & FILE_ATTRIBUTE_DEVICE) != 0;
@@ -163,5 +161,5 @@ bool IsSpecialNativeFile(const char* path) {
 
 bool RemoveFile(const char* path) {
   std::wstring wide;
-  return path != nullptr && SystemCodePageToWide(path, &wide) && DeleteFileW(wide.c_str());
+  return path != nullptr && Cp932ToWide(path, &wide) && DeleteFileW(wide.c_str());
 }

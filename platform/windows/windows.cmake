@@ -5,7 +5,7 @@ set(win_dir ${PROJECT_SOURCE_DIR}/platform/windows)
 set(win_system_libs user32 gdi32 comdlg32 comctl32 imm32 shell32 advapi32)
 
 # Files whose Linux mechanism the Windows build replaces by a form in windows/.
-set(win_replaced files/recovery_store.cpp search/regex_line.cpp)
+set(win_replaced files/long_path.cpp search/regex_line.cpp)
 
 set(win_sources "")
 # A folder's windows/ holds the Windows build's own forms of its files.
@@ -19,11 +19,14 @@ foreach(replaced ${win_replaced})
 endforeach()
 list(REMOVE_ITEM win_sources ${PROJECT_SOURCE_DIR}/app/win_main.cpp)
 file(GLOB win_own_sources CONFIGURE_DEPENDS ${win_dir}/*.cpp)
-list(REMOVE_ITEM win_own_sources ${win_dir}/ruvo_send_windows.cpp)
+list(REMOVE_ITEM win_own_sources ${win_dir}/ruvo_send_windows.cpp ${win_dir}/wide_entry.cpp)
 
 add_compile_options(-Wall -Wextra)
-add_library(ruvo_win_system STATIC ${win_sources} ${win_own_sources}
-            ${PROJECT_SOURCE_DIR}/platform/core/process_command_line.cpp)
+# The portable parts of our own layer the Windows build takes: the command-line
+# split and the tools file's reader (the system's reads it in the user's code page).
+set(win_core_sources process_command_line.cpp profile_api.cpp profile_parse.cpp cp932_fold.cpp)
+list(TRANSFORM win_core_sources PREPEND ${PROJECT_SOURCE_DIR}/platform/core/)
+add_library(ruvo_win_system STATIC ${win_sources} ${win_own_sources} ${win_core_sources})
 # The shim folder comes first: its platform/win32*.h stand for the project's own.
 target_include_directories(ruvo_win_system BEFORE PUBLIC ${win_dir}/include)
 target_include_directories(ruvo_win_system PUBLIC ${PROJECT_SOURCE_DIR})
@@ -32,12 +35,20 @@ target_include_directories(ruvo_win_system PUBLIC ${win_dir}/compat)
 target_compile_options(ruvo_win_system PUBLIC "SHELL:-include ${win_dir}/posix_compat.h")
 target_compile_definitions(ruvo_win_system PUBLIC WINVER=0x0601 _WIN32_WINNT=0x0601 _WIN32_IE=0x0600)
 target_link_libraries(ruvo_win_system PUBLIC ${win_system_libs})
-set_source_files_properties(${PROJECT_SOURCE_DIR}/files/text_file.cpp PROPERTIES
-                            COMPILE_OPTIONS "-include;${win_dir}/posix_open.h")
 
 enable_testing()
 if(EXISTS ${win_dir}/tests.cmake)
   include(${win_dir}/tests.cmake)
+endif()
+# The system tests run once on the Japanese code page and once on a Western one:
+# file names must reach the system the same on both. The recovery store's Windows
+# test runs with them (its folder is Japanese); it lives with the files tests.
+if(TEST win_system_tests)
+  target_sources(win_system_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/files/windows/recovery_store_test.cpp)
+  set_tests_properties(win_system_tests PROPERTIES ENVIRONMENT "LANG=ja_JP.UTF-8;LC_ALL=ja_JP.UTF-8;RUVO_EXPECT_ACP=932")
+  add_test(NAME win_system_tests_western COMMAND win_system_tests --gtest_brief=1)
+  set_tests_properties(win_system_tests_western PROPERTIES
+                       ENVIRONMENT "LANG=en_US.UTF-8;LC_ALL=en_US.UTF-8;RUVO_EXPECT_ACP=1252")
 endif()
 
 # Resources: the UTF-8 script in CP932, compiled by windres for code page 932.
@@ -54,9 +65,10 @@ add_custom_command(
   COMMENT "Compiling the resource script for Windows"
   VERBATIM)
 
-add_executable(ruvo WIN32 ${PROJECT_SOURCE_DIR}/app/win_main.cpp ${win_res})
+add_executable(ruvo WIN32 ${PROJECT_SOURCE_DIR}/app/win_main.cpp ${win_dir}/wide_entry.cpp ${win_res})
 target_link_libraries(ruvo PRIVATE ruvo_win_system)
-target_link_options(ruvo PRIVATE -mwindows)
+# The entry is wWinMain (platform/windows/wide_entry.cpp): the command line in UTF-16.
+target_link_options(ruvo PRIVATE -mwindows -municode)
 
 add_executable(ruvo-send ${PROJECT_SOURCE_DIR}/tools/ruvo_send/ruvo_send.cpp)
 target_link_libraries(ruvo-send PRIVATE ruvo_win_system)

@@ -1,8 +1,12 @@
 // What a tools file makes of the menus and the accelerator table.
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
+#include "resources/resource.h"
 #include "tests/tools/tools_fixture.h"
+#include "tools/tool_text.h"
 
 namespace {
 
@@ -151,6 +155,19 @@ TEST_F(ToolMenus, WithoutAFileOrToolsTheProgramsOwnTableIsUsed) {
     EXPECT_TRUE(ShownMessageBoxes().empty());
     scenario_.reset();
   }
+}
+
+TEST_F(ToolMenus, AProgramFolderWhoseNameHasNoCp932FormIsReported) {
+  // "café": the tools file beside the program cannot be named in CP932.
+  const std::string folder = Path("caf\xC3\xA9");
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/ruvo.ini") << "[Initialize]\nNumOfCommand=1\n[Command1]\nInsMenu=Tools\nLabel=x\n";
+  SetModuleFileNameOverride((folder + "/ruvo").c_str());
+  Start();
+  EXPECT_EQ(Popup(4), std::vector<std::string>{Options()});
+  ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+  EXPECT_EQ(ShownMessageBoxes()[0].text, ToolMessage(IDS_TOOLS_PATH_NOT_CP932));
+  EXPECT_TRUE(ShownMessageBoxes()[0].type & MB_ICONWARNING);
 }
 
 TEST_F(ToolMenus, LongTextsStayInsideTheirBuffers) {

@@ -1,6 +1,7 @@
 // The Windows build: the project's platform headers stand for the system's own.
 // Everything the subsystems call comes from the real headers; the few text
-// services that must not follow the system's code page are ours (below).
+// services and file-name calls that must not follow the system's code page
+// are ours (below).
 #pragma once
 
 #ifndef NOMINMAX
@@ -15,5 +16,7 @@
 #include <imm.h>
 #include <shellapi.h>
 
+#include "platform/windows/cp932_file_names.h"
 #include "platform/windows/cp932_text.h"
+#include "platform/windows/file_dialog_texts.h"
 #include "platform/windows/system_extras.h"
