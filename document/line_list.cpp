@@ -21,8 +21,9 @@ LineNode* AllocLine() {
 }
 
 bool RefillLineRun(LineRun* run) {
-  // Enough records to make a fault in the pool rare; the rest of a slab at most.
-  constexpr size_t kRunRecords = 4096;
+  // Enough records to make trips to the pool rare, few enough that the runs the
+  // reader's parallel scans leave unused cost little; the rest of a slab at most.
+  constexpr size_t kRunRecords = 1024;
   size_t got = 0;
   LineNode* first = TakeLineNodeRun(kRunRecords, &got);
   if (first == nullptr) return false;
