@@ -301,6 +301,7 @@ void BM_EditKey(benchmark::State& state) {
 }
 BENCHMARK(BM_EditKey)
     ->ArgsProduct({benchmark::CreateDenseRange(0, kKeyCount - 1, 1), {0, 10, 100}})
+    ->UseRealTime()  // a long tail is moved by threads beside the one measured
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(20);
 
