@@ -1,6 +1,7 @@
 #include "document/fast_move.h"
 
 #include <cstring>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -25,7 +26,14 @@ void MoveSliced(char* dst, const char* src, size_t n, size_t slices) {
   auto endOf = [&](size_t k) { return k + 1 == slices ? n : (k + 1) * size; };
   // Moving up, a slice's first `shift` bytes are overwritten by the slice
   // below; moving down, its last by the slice above.
-  std::vector<char> saved(shift * slices);
+  std::vector<char> saved;
+  try {
+    saved.resize(shift * slices);
+  } catch (const std::bad_alloc&) {
+    // No room to save the edges: one plain move needs none.
+    std::memmove(dst, src, n);
+    return;
+  }
   for (size_t k = 0; k < slices; ++k) {
     const size_t at = up ? startOf(k) : endOf(k) - shift;
     std::memcpy(saved.data() + k * shift, src + at, shift);
