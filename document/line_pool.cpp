@@ -85,6 +85,18 @@ Slab* NewSlab() {
   return slab;
 }
 
+// Starts a new slab when the newest is full; false when none can be had.
+bool RoomInNewestSlab() {
+  if (newestSlab != nullptr && usedInNewest < CapacityOf(newestSlab)) return true;
+  Slab* slab = NewSlab();
+  if (slab == nullptr) return false;
+  slab->older = newestSlab;
+  newestSlab = slab;
+  ++slabCount;
+  usedInNewest = 0;
+  return true;
+}
+
 }  // namespace
 
 LineNode* TakeLineNode() {
@@ -94,14 +106,7 @@ LineNode* TakeLineNode() {
     node = freeNodes;
     freeNodes = node->next;
   } else {
-    if (newestSlab == nullptr || usedInNewest == CapacityOf(newestSlab)) {
-      Slab* slab = NewSlab();
-      if (slab == nullptr) return nullptr;
-      slab->older = newestSlab;
-      newestSlab = slab;
-      ++slabCount;
-      usedInNewest = 0;
-    }
+    if (!RoomInNewestSlab()) return nullptr;
     node = &NodesOf(newestSlab)[usedInNewest++];
   }
   std::memset(node, 0, sizeof(LineNode));
@@ -111,14 +116,7 @@ LineNode* TakeLineNode() {
 
 LineNode* TakeLineNodeRun(size_t wanted, size_t* got) {
   if (AllocationShouldFail()) return nullptr;
-  if (newestSlab == nullptr || usedInNewest == CapacityOf(newestSlab)) {
-    Slab* slab = NewSlab();
-    if (slab == nullptr) return nullptr;
-    slab->older = newestSlab;
-    newestSlab = slab;
-    ++slabCount;
-    usedInNewest = 0;
-  }
+  if (!RoomInNewestSlab()) return nullptr;
   const size_t left = CapacityOf(newestSlab) - usedInNewest;
   *got = wanted != 0 && wanted < left ? wanted : left;
   LineNode* run = &NodesOf(newestSlab)[usedInNewest];
