@@ -131,6 +131,7 @@ void BM_PlainBufferedRead(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainBufferedRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Timed by the clock: the reader's threads work beside the one measured.
 // Arg 0: into fresh pages, as the first file a process opens. Arg 1: into the
 // heap the previous document left (the C library would otherwise give it back
 // to the system when a whole document is freed).
@@ -165,7 +166,7 @@ void BM_ReadTextFile(benchmark::State& state) {
   mallopt(M_TRIM_THRESHOLD, 128 * 1024);
   EmptyDocumentAndHeap();
 }
-BENCHMARK(BM_ReadTextFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReadTextFile)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Memory the loaded document holds, beside the size of its file.
 void BM_LoadedDocumentMemory(benchmark::State& state) {
@@ -187,7 +188,7 @@ void BM_LoadedDocumentMemory(benchmark::State& state) {
   state.counters["peak_rss_per_file_byte"] = peakRatio;
   EmptyDocument();
 }
-BENCHMARK(BM_LoadedDocumentMemory)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_LoadedDocumentMemory)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // A document of a million short lines.
 void MakeMillionLines() {
@@ -362,7 +363,7 @@ void BM_ReadShape(benchmark::State& state) {
   state.counters["rss_per_file_byte"] = memoryRatio;
   EmptyDocumentAndHeap();
 }
-BENCHMARK(BM_ReadShape)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadShape)->DenseRange(0, 3)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

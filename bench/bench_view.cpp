@@ -17,6 +17,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/shell.h"
 #include "document/document.h"
@@ -300,8 +301,25 @@ void BM_EditKey(benchmark::State& state) {
 }
 BENCHMARK(BM_EditKey)
     ->ArgsProduct({benchmark::CreateDenseRange(0, kKeyCount - 1, 1), {0, 10, 100}})
+    ->UseRealTime()  // a long tail is moved by threads beside the one measured
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(20);
+
+// The reference for the rows above: a plain memmove of a line's tail one
+// byte up, as one core does it, for lines of 10 MB and 100 MB.
+void BM_TailMoveReference(benchmark::State& state) {
+  const size_t bytes = static_cast<size_t>(state.range(0)) * 1024 * 1024;
+  std::vector<char> line(bytes + 64, 'x');
+  for (auto _ : state) {
+    std::memmove(line.data() + 1, line.data(), bytes);
+    benchmark::DoNotOptimize(line.data());
+    state.PauseTiming();
+    std::memmove(line.data(), line.data() + 1, bytes);
+    state.ResumeTiming();
+  }
+  state.SetLabel("one memmove of the tail");
+}
+BENCHMARK(BM_TailMoveReference)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond)->Iterations(10);
 
 // A paragraph of prose as the literature libraries keep it: kana, kanji,
 // punctuation and brackets, about `bytes` long, without a line end.

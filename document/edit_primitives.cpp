@@ -4,6 +4,7 @@
 
 #include "document/doc_alloc.h"
 #include "document/fast_char_count.h"
+#include "document/fast_move.h"
 #include "document/line_texts.h"
 #include "document/sjis_text.h"
 #include "document/sjis_walk.h"
@@ -101,7 +102,7 @@ int SpliceInPlace(LineNode* line, uint32_t start, uint32_t end, const char* byte
   const ParseWindow before = WindowAround(text, oldLength, start, end);
   const int64_t oldPart = CountIn(text, before.start, before.end);
   const WidthBefore width = WidthBeforeSplice(line, before);
-  std::memmove(text + start + len, text + end, oldLength - end + 1);
+  MoveBytes(text + start + len, text + end, oldLength - end + 1);
   if (len != 0) std::memcpy(text + start, from, len);
   if (own) DocFree(const_cast<char*>(from));
   const ParseWindow window = {before.start, before.end - removed + len};
@@ -142,7 +143,7 @@ int SplitInPlace(LineNode* line, uint32_t atByte, int lineNo, int group) {
   } else {
     std::memcpy(part, text, atByte);
     part[atByte] = '\0';
-    std::memmove(text, text + atByte, tailLength + 1);
+    MoveBytes(text, text + atByte, tailLength + 1);
     SetText(tail, text, tailLength, tailCount);
     SetText(line, part, atByte, headCount);
   }

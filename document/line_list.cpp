@@ -20,6 +20,26 @@ LineNode* AllocLine() {
   return line;
 }
 
+bool RefillLineRun(LineRun* run) {
+  // Enough records to make trips to the pool rare, few enough that the runs the
+  // reader's parallel scans leave unused cost little; the rest of a slab at most.
+  constexpr size_t kRunRecords = 1024;
+  size_t got = 0;
+  LineNode* first = TakeLineNodeRun(kRunRecords, &got);
+  if (first == nullptr) return false;
+  if (run->left != 0) ReturnLineNodeRun(run->next, run->left);
+  run->next = first;
+  run->left = got;
+  ++documentChanges;
+  return true;
+}
+
+void EndLineRun(LineRun* run) {
+  if (run->left != 0) ReturnLineNodeRun(run->next, run->left);
+  document.lineCount += run->made;
+  *run = {nullptr, 0, 0};
+}
+
 int FreeLine(LineNode* line) {
   if (line == nullptr) return 0;
   FreeLineText(line->text);

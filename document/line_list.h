@@ -1,6 +1,7 @@
 // The one open document: a doubly linked list of lines of CP932 bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct LineNode {
@@ -45,6 +46,23 @@ extern uint64_t documentChanges;
 
 // A zeroed, unlinked line (lineCount goes up), or null when memory ran out.
 LineNode* AllocLine();
+// Lines made many at a time, for the reader: records are taken from the pool
+// a run at a time (RefillLineRun, when none is left), AllocLineFrom hands them
+// out one by one with their fields undefined (the caller sets them all), and
+// EndLineRun gives the rest back and counts the lines handed out in lineCount.
+// A run is the caller's own; the pool calls are not for two threads at once.
+struct LineRun {
+  LineNode* next;
+  size_t left;
+  int32_t made;
+};
+bool RefillLineRun(LineRun* run);
+inline LineNode* AllocLineFrom(LineRun* run) {
+  --run->left;
+  ++run->made;
+  return run->next++;
+}
+void EndLineRun(LineRun* run);
 // Frees the line and its text; the caller unlinks first. 0 for a null line.
 int FreeLine(LineNode* line);
 // Frees every line and zeroes the document record.

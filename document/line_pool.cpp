@@ -28,6 +28,15 @@ LineNode* TakeLineNode() {
 
 void ReturnLineNode(LineNode* node) { DocFree(node); }
 
+LineNode* TakeLineNodeRun(size_t, size_t* got) {
+  *got = 1;
+  return TakeLineNode();
+}
+
+void ReturnLineNodeRun(LineNode* first, size_t count) {
+  if (count != 0) DocFree(first);
+}
+
 void ReleaseIdleLinePool() {}
 
 #else
@@ -76,6 +85,18 @@ Slab* NewSlab() {
   return slab;
 }
 
+// Starts a new slab when the newest is full; false when none can be had.
+bool RoomInNewestSlab() {
+  if (newestSlab != nullptr && usedInNewest < CapacityOf(newestSlab)) return true;
+  Slab* slab = NewSlab();
+  if (slab == nullptr) return false;
+  slab->older = newestSlab;
+  newestSlab = slab;
+  ++slabCount;
+  usedInNewest = 0;
+  return true;
+}
+
 }  // namespace
 
 LineNode* TakeLineNode() {
@@ -85,19 +106,33 @@ LineNode* TakeLineNode() {
     node = freeNodes;
     freeNodes = node->next;
   } else {
-    if (newestSlab == nullptr || usedInNewest == CapacityOf(newestSlab)) {
-      Slab* slab = NewSlab();
-      if (slab == nullptr) return nullptr;
-      slab->older = newestSlab;
-      newestSlab = slab;
-      ++slabCount;
-      usedInNewest = 0;
-    }
+    if (!RoomInNewestSlab()) return nullptr;
     node = &NodesOf(newestSlab)[usedInNewest++];
   }
   std::memset(node, 0, sizeof(LineNode));
   ++liveNodes;
   return node;
+}
+
+LineNode* TakeLineNodeRun(size_t wanted, size_t* got) {
+  if (AllocationShouldFail()) return nullptr;
+  if (!RoomInNewestSlab()) return nullptr;
+  const size_t left = CapacityOf(newestSlab) - usedInNewest;
+  *got = wanted != 0 && wanted < left ? wanted : left;
+  LineNode* run = &NodesOf(newestSlab)[usedInNewest];
+  usedInNewest += *got;
+  liveNodes += static_cast<long>(*got);
+  return run;
+}
+
+void ReturnLineNodeRun(LineNode* first, size_t count) {
+  if (newestSlab != nullptr && count <= usedInNewest && first + count == NodesOf(newestSlab) + usedInNewest) {
+    // Still the end of what the newest slab handed out: it goes back to the slab.
+    usedInNewest -= count;
+    liveNodes -= static_cast<long>(count);
+    return;
+  }
+  for (size_t i = 0; i < count; ++i) ReturnLineNode(first + i);
 }
 
 void ReturnLineNode(LineNode* node) {

@@ -3,10 +3,17 @@
 // from large slabs and keeps freed records for reuse.
 #pragma once
 
+#include <cstddef>
+
 struct LineNode;
 
 // A zeroed record, or null when memory ran out.
 LineNode* TakeLineNode();
 void ReturnLineNode(LineNode* node);
+// Up to `wanted` records side by side (*got of them, at least one), with
+// undefined fields, for a caller that sets them all; null when memory ran out.
+LineNode* TakeLineNodeRun(size_t wanted, size_t* got);
+// Gives back the last `count` records of the run TakeLineNodeRun gave last.
+void ReturnLineNodeRun(LineNode* first, size_t count);
 // Gives the slabs back once no record is in use.
 void ReleaseIdleLinePool();

@@ -1,15 +1,12 @@
 #include "document/line_texts.h"
 
-#include <cstring>
+#include <cstdint>
 #include <vector>
 
 #include "document/doc_alloc.h"
 #include "platform/memory_pages.h"
 
 namespace {
-
-// Never written: every edit of a stored text that grows it copies it first.
-char emptyText[1] = {'\0'};
 
 struct StoreBlock {
   char* bytes;
@@ -20,18 +17,16 @@ struct StoreBlock {
 // Never destroyed: the blocks stay reachable, and in use, while the program
 // ends with its document loaded.
 std::vector<StoreBlock>& blocks = *new std::vector<StoreBlock>;
-uint64_t used = 0;      // in the newest block
-uint64_t expected = 0;  // bytes still expected
 
-constexpr uint64_t kSmallestBlock = 1u << 20;
 constexpr uint64_t kLargePage = 2u << 20;
 constexpr bool kUseLargePages = true;
 
 // A big block in large pages, when the system has them, takes a page fault
 // per two megabytes instead of per four kilobytes as the file is read in.
 StoreBlock NewBlock(uint64_t size) {
+  // Not rounded up to a large page: the part of the last one the text does
+  // not reach would be faulted in whole, and counted, for nothing.
   if (kUseLargePages && size >= 4 * kLargePage && !AllocationShouldFail()) {
-    size = (size + kLargePage - 1) / kLargePage * kLargePage;
     void* mapped = MapPages(static_cast<size_t>(size));
     if (mapped != nullptr) {
       return {static_cast<char*>(mapped), size, true};
@@ -42,29 +37,15 @@ StoreBlock NewBlock(uint64_t size) {
 
 }  // namespace
 
-void ExpectLineTexts(uint64_t bytes) { expected = bytes; }
-
-char* StoreLineText(const char* bytes, uint32_t length) {
-  if (length == 0) return emptyText;
-  const uint64_t need = static_cast<uint64_t>(length) + 1;
-  if (blocks.empty() || blocks.back().size - used < need) {
-    uint64_t size = expected > need ? expected : need;
-    if (size < kSmallestBlock) size = kSmallestBlock;
-    const StoreBlock block = NewBlock(size);
-    if (block.bytes == nullptr) return nullptr;
-    blocks.push_back(block);
-    used = 0;
-  }
-  char* text = blocks.back().bytes + used;
-  std::memcpy(text, bytes, length);
-  text[length] = '\0';
-  used += need;
-  expected = expected > need ? expected - need : 0;
-  return text;
+char* NewReadBlock(uint64_t size) {
+  if (size > SIZE_MAX) return nullptr;
+  const StoreBlock block = NewBlock(size);
+  if (block.bytes == nullptr) return nullptr;
+  blocks.push_back(block);
+  return block.bytes;
 }
 
 bool IsStoredText(const char* text) {
-  if (text == emptyText) return true;
   for (const StoreBlock& block : blocks) {
     if (text >= block.bytes && text < block.bytes + block.size) return true;
   }
@@ -84,6 +65,4 @@ void ReleaseLineTexts() {
     }
   }
   blocks.clear();
-  used = 0;
-  expected = 0;
 }

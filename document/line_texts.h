@@ -1,16 +1,15 @@
-// The texts of the lines a file was read into, carved one after another from a
-// few large blocks instead of one block per line: a document of millions of
-// short lines then costs little more than its bytes and its line records. Such
-// a text is not its line's own block; the first edit that needs room copies it.
+// The texts of the lines a file was read into: the file is read into a few
+// large blocks, and each unedited line points into one, its line end's byte
+// turned into the NUL. A document of millions of short lines then costs little
+// more than its bytes and its line records. Such a text is not its line's own
+// block; the first edit that needs room copies it.
 #pragma once
 
 #include <cstdint>
 
-// The bytes about to be stored, so that one block can hold them all.
-void ExpectLineTexts(uint64_t bytes);
-// A copy of the length bytes with a NUL after them, carved from the store (the
-// empty text is one shared NUL); null when memory ran out.
-char* StoreLineText(const char* bytes, uint32_t length);
+// A block of at least size bytes for a file's text, kept in the store until
+// ReleaseLineTexts; null when memory ran out.
+char* NewReadBlock(uint64_t size);
 // Whether text lies in the store, as opposed to a block of its own.
 bool IsStoredText(const char* text);
 // Frees a line's text unless it lies in the store.

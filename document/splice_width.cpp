@@ -13,6 +13,10 @@ struct Remembered {
   uint64_t changes = 0;  // documentChanges when the width was right
   int tab = 0;
   uint64_t width = 0;
+  // No tab from here to the line's end: the search for the next tab after an
+  // edit stops there, so that a key on a long line without tabs reads no more
+  // than the edit's bytes.
+  uint32_t tabFree = 0;
 };
 Remembered remembered;
 
@@ -70,12 +74,12 @@ uint64_t WalkColumns(const char* text, uint32_t from, uint32_t to, uint64_t w, u
   }
 }
 
-void Remember(const LineNode* line, int tab, uint64_t width) {
+void Remember(const LineNode* line, int tab, uint64_t width, uint32_t tabFree) {
   if (width > kCarriedWidth) {
     remembered = {};
     return;
   }
-  remembered = {line, documentChanges, tab, width};
+  remembered = {line, documentChanges, tab, width, tabFree};
 }
 
 void Widen(uint64_t width) {
@@ -88,14 +92,15 @@ void Widen(uint64_t width) {
 WidthBefore WidthBeforeSplice(const LineNode* line, ParseWindow oldWindow) {
   const int tab = CurrentTabWidth();
   if (remembered.line != line || remembered.changes != documentChanges || remembered.tab != tab) {
-    return {false, 0, 0, 0};
+    return {false, 0, 0, 0, 0, 0};
   }
   const auto t = static_cast<unsigned>(tab);
   // Between the last tab and the window every byte is a column, and a tab
   // ends on a multiple of the tab width.
   const int64_t lastTab = LastTabBefore(line->text, oldWindow.start);
   const uint64_t phase = (oldWindow.start - static_cast<uint64_t>(lastTab + 1)) % t;
-  return {true, remembered.width, phase, WalkColumns(line->text, oldWindow.start, oldWindow.end, phase, t)};
+  return {true, remembered.width, phase, WalkColumns(line->text, oldWindow.start, oldWindow.end, phase, t),
+          oldWindow.end, remembered.tabFree};
 }
 
 void WidenAfterSplice(const LineNode* line, const WidthBefore& before, ParseWindow newWindow) {
@@ -107,9 +112,16 @@ void WidenAfterSplice(const LineNode* line, const WidthBefore& before, ParseWind
     const uint64_t bound = static_cast<uint64_t>(line->byteLength) * t;
     if (document.widestLine >= 0 && bound <= static_cast<uint64_t>(document.widestLine)) return;
     const uint64_t width = static_cast<uint64_t>(TextWidth(line->text, line->byteLength));
-    Remember(line, tab, width);
+    Remember(line, tab, width, static_cast<uint32_t>(LastTabBefore(line->text, line->byteLength) + 1));
     Widen(width);
     return;
+  }
+  // The bytes after the window are the old ones, moved with its end.
+  uint32_t tabFree = line->byteLength;
+  if (before.tabFree <= before.oldEnd) {
+    tabFree = newWindow.end;
+  } else if (before.tabFree - before.oldEnd <= line->byteLength - newWindow.end) {
+    tabFree = newWindow.end + (before.tabFree - before.oldEnd);
   }
   // After the window the bytes and their reading are the old ones. Every
   // column there moves by the window's change until the first tab, which
@@ -118,7 +130,8 @@ void WidenAfterSplice(const LineNode* line, const WidthBefore& before, ParseWind
   uint64_t width = before.width - before.endThen + endNow;
   const uint64_t moved = endNow > before.endThen ? endNow - before.endThen : before.endThen - endNow;
   if (moved % t != 0) {
-    const int64_t nextTab = FirstTabFrom(line->text, newWindow.end, line->byteLength);
+    const int64_t nextTab = FirstTabFrom(line->text, newWindow.end, tabFree);
+    if (nextTab < 0) tabFree = newWindow.end;
     if (nextTab >= 0) {
       const uint64_t k = static_cast<uint64_t>(nextTab) - newWindow.end;
       const uint64_t then = before.endThen + k;
@@ -126,6 +139,6 @@ void WidenAfterSplice(const LineNode* line, const WidthBefore& before, ParseWind
       width = before.width + (now + TabColumns(now, t)) - (then + TabColumns(then, t));
     }
   }
-  Remember(line, tab, width);
+  Remember(line, tab, width, tabFree);
   Widen(width);
 }

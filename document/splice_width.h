@@ -14,6 +14,8 @@ struct WidthBefore {
   uint64_t width;    // that width
   uint64_t phase;    // the column at the window's start, modulo the tab width
   uint64_t endThen;  // the column at the old window's end, walked from phase
+  uint32_t oldEnd;   // the old window's end
+  uint32_t tabFree;  // no tab from here to the line's end (old text)
 };
 
 // For an edit whose old window (WindowAround the changed bytes) is oldWindow;

@@ -2,6 +2,7 @@
 // CP932, as everywhere in the program.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "document/line_list.h"
@@ -26,6 +27,9 @@ const char* UnrestoredSaveCopy();
 // The longest line the reader takes, in bytes; at most (and by default) what a
 // line can hold. For tests of the limit.
 void SetReadLineLimit(uint64_t bytes);
+// The bytes the reader asks for at a time, and the room of its first block
+// (0 for either: as it chooses), for tests of pieces and of a file that grew.
+void SetReadSizes(size_t piece, uint64_t firstRoom);
 
 // The reader's line builder: with no line, a new first and only line; with
 // continuing 0, a new line after the last; with continuing 1, the bytes are

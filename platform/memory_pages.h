@@ -9,3 +9,7 @@
 void* MapPages(size_t bytes);
 // Gives back a block MapPages made, with the size it was asked for.
 void UnmapPages(void* block, size_t bytes);
+// Makes the block's pages present, zeroed where untouched, without changing a
+// byte, so that another thread can take the cost of fresh pages while one
+// fills them. Does nothing where the system cannot do it.
+void PopulatePages(void* block, size_t bytes);

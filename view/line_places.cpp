@@ -18,7 +18,11 @@ struct LineEntry {
   const LineNode* line = nullptr;
   uint64_t changes = 0;
   int tab = 0;
-  uint32_t usable = 0;  // bytes before the first NUL, where the text functions stop
+  // Bytes from the start known to hold no NUL, where the text functions stop;
+  // the first NUL (or the line's end) when `exact`. Found as far as a walk
+  // needs, so that a new entry does not read the whole line.
+  uint32_t clean = 0;
+  bool exact = false;
   bool known[SLOT_COUNT] = {};
   ColumnPlace place[SLOT_COUNT] = {};
   unsigned lastUse = 0;
@@ -32,11 +36,31 @@ bool Matches(const LineEntry& e, const LineNode* line, uint64_t changes, int tab
   return e.line == line && e.changes == changes && e.tab == tab;
 }
 
-void Key(LineEntry& e, const LineNode* line, int tab, uint32_t usable) {
+void Key(LineEntry& e, const LineNode* line, int tab) {
   e.line = line;
   e.changes = documentChanges;
   e.tab = tab;
-  e.usable = usable;
+}
+
+// The bytes a walk may use to reach `reach`: NUL-free from the start, and
+// reach or more of them unless a NUL comes first.
+uint32_t UsableTo(LineEntry& e, const LineNode* line, uint64_t reach) {
+  if (e.exact) return e.clean;
+  const uint32_t end = reach < line->byteLength ? static_cast<uint32_t>(reach) : line->byteLength;
+  if (end > e.clean) {
+    const auto more = static_cast<uint32_t>(strnlen(line->text + e.clean, end - e.clean));
+    e.clean += more;
+    e.exact = e.clean < end || e.clean == line->byteLength;
+  }
+  return e.clean;
+}
+
+// How far into the line a walk from `from` to the target can read: a
+// character takes at most two bytes and a column at most one, and a pair's
+// second byte may follow.
+uint64_t ReachOf(const ColumnPlace& from, bool byChar, int64_t target) {
+  const auto ahead = static_cast<uint64_t>(target - (byChar ? from.charIndex : from.column));
+  return from.byte + (byChar ? 2 * ahead : ahead) + 2;
 }
 
 // The line's entry, made afresh (the least recently used one) when it has none.
@@ -50,7 +74,7 @@ LineEntry& EntryFor(const LineNode* line, int tab) {
     if (e.lastUse < oldest->lastUse) oldest = &e;
   }
   *oldest = LineEntry{};
-  Key(*oldest, line, tab, static_cast<uint32_t>(strnlen(line->text, line->byteLength)));
+  Key(*oldest, line, tab);
   oldest->lastUse = ++useClock;
   return *oldest;
 }
@@ -81,7 +105,10 @@ ColumnPlace RememberedWalk(const LineNode* line, Target target, PlaceSlot slot, 
     return walk(line->text, usable, kLineStart, target, tab);
   }
   LineEntry& e = EntryFor(line, tab);
-  ColumnPlace place = walk(line->text, e.usable, StartFor(e, slot == BY_CHAR, target), target, tab);
+  const bool byChar = slot == BY_CHAR;
+  const ColumnPlace from = StartFor(e, byChar, target);
+  const uint32_t usable = UsableTo(e, line, ReachOf(from, byChar, static_cast<int64_t>(target)));
+  ColumnPlace place = walk(line->text, usable, from, target, tab);
   e.place[slot] = place;
   e.known[slot] = true;
   return place;
@@ -115,14 +142,13 @@ void KeepPlacesBefore(const LineNode* line, uint64_t changesBefore, uint32_t old
       const ColumnPlace& p = e.place[s];
       if (p.byte > at || (p.byte == at && leadBefore)) e.known[s] = false;
     }
-    // The bytes before `at` hold no NUL (places lie before the first one),
-    // and a deletion can bring none in.
-    const bool grew = line->byteLength >= oldLength;
-    const uint32_t inserted = grew ? line->byteLength - oldLength : 0;
-    uint32_t usable = line->byteLength;
-    if (e.usable != oldLength || (grew && std::memchr(line->text + at, '\0', inserted) != nullptr))
-      usable = at + static_cast<uint32_t>(strnlen(line->text + at, line->byteLength - at));
-    Key(e, line, tab, usable);
+    // The bytes before `at` are the old ones: a NUL found among them stands,
+    // and what was known clean of them still is.
+    if (!(e.exact && e.clean < at)) {
+      if (e.clean > at) e.clean = at;
+      e.exact = false;
+    }
+    Key(e, line, tab);
     return;
   }
 }

@@ -12,3 +12,12 @@ void* MapPages(size_t bytes) {
 }
 
 void UnmapPages(void* block, size_t bytes) { munmap(block, bytes); }
+
+void PopulatePages(void* block, size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  madvise(block, bytes, MADV_POPULATE_WRITE);
+#else
+  (void)block;
+  (void)bytes;
+#endif
+}

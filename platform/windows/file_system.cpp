@@ -14,6 +14,7 @@
 
 #include "platform/win32.h"
 #include "platform/windows/cp932_file_names.h"
+#include "platform/windows/new_file_stream.h"
 #include "platform/windows/wide_text.h"
 
 namespace {
@@ -56,17 +57,8 @@ int WriteFileAtomically(const char* path, const std::function<bool(FILE*)>& writ
   std::wstring temporary;
   HANDLE file = CreateTemporaryBeside(target, &temporary);
   if (file == INVALID_HANDLE_VALUE) return 0;
-  int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
-  FILE* stream = descriptor < 0 ? nullptr : _fdopen(descriptor, "wb");
-  if (stream == nullptr) {
-    if (descriptor >= 0) {
-      _close(descriptor);
-    } else {
-      CloseHandle(file);
-    }
-    DeleteFileW(temporary.c_str());
-    return 0;
-  }
+  FILE* stream = StreamOverNewFile(file, temporary);
+  if (stream == nullptr) return 0;
   bool written = writeContent(stream) && std::fflush(stream) == 0 && FlushFileBuffers(file);
   written = std::fclose(stream) == 0 && written;
   if (!written) {

@@ -6,3 +6,6 @@
 void* MapPages(size_t bytes) { return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE); }
 
 void UnmapPages(void* block, size_t) { VirtualFree(block, 0, MEM_RELEASE); }
+
+// Committed pages are zeroed when first touched; nothing here faults them in early.
+void PopulatePages(void*, size_t) {}

@@ -4,14 +4,13 @@
 // name by a write-through move from a temporary name beside it.
 #include "platform/private_files.h"
 
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 #include <sddl.h>
 
 #include <algorithm>
 
 #include "platform/windows/cp932_file_names.h"
+#include "platform/windows/new_file_stream.h"
 #include "platform/windows/wide_text.h"
 
 namespace {
@@ -170,17 +169,8 @@ bool WritePrivateFileWhole(const std::string& temporary, const std::string& targ
   if (!Cp932ToWide(temporary, &wideTemporary) || !Cp932ToWide(target, &wideTarget)) return false;
   HANDLE file = CreatePrivate(wideTemporary);
   if (file == INVALID_HANDLE_VALUE) return false;
-  int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
-  FILE* stream = descriptor < 0 ? nullptr : _fdopen(descriptor, "wb");
-  if (stream == nullptr) {
-    if (descriptor >= 0) {
-      _close(descriptor);
-    } else {
-      CloseHandle(file);
-    }
-    DeleteFileW(wideTemporary.c_str());
-    return false;
-  }
+  FILE* stream = StreamOverNewFile(file, wideTemporary);
+  if (stream == nullptr) return false;
   bool ok = writeContent(stream);
   ok = std::fflush(stream) == 0 && ok && !std::ferror(stream);
   ok = ok && FlushFileBuffers(file);

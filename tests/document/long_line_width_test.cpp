@@ -14,9 +14,8 @@ namespace {
 
 class LongLineWidth : public DocumentTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(LongLineWidth, StaysExactThroughEditsAndUndo) {
-  settings.tabCount = GetParam();
-  std::mt19937 rng(static_cast<unsigned>(GetParam()));
+// Seeded edits of the line and their undo; after each, the width against the model.
+void EditAndCheck(std::string line, std::mt19937& rng) {
   auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
   static const char* const pieces[] = {"a", "\t", "\x82\xA0", "\x88\x9F", "\x82", "\x81\t", "  ", "\x82\x82"};
   auto bytes = [&] {
@@ -24,8 +23,6 @@ TEST_P(LongLineWidth, StaysExactThroughEditsAndUndo) {
     for (size_t n = 1 + pick(3); n > 0; --n) text += pieces[pick(8)];
     return text;
   };
-  std::string line;
-  while (line.size() < 6000) line += bytes() + std::string(pick(40), 'x');
   LoadLines({line});
   for (int step = 0; step < 400; ++step) {
     // Only what this edit makes is seen: widestLine then holds the line's width.
@@ -62,6 +59,33 @@ TEST_P(LongLineWidth, StaysExactThroughEditsAndUndo) {
       ASSERT_EQ(document.widestLine, ModelWidth(line, settings.tabCount)) << step;
     }
   }
+}
+
+TEST_P(LongLineWidth, StaysExactThroughEditsAndUndo) {
+  settings.tabCount = GetParam();
+  std::mt19937 rng(static_cast<unsigned>(GetParam()));
+  auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+  static const char* const pieces[] = {"a", "\t", "\x82\xA0", "\x88\x9F", "\x82", "\x81\t", "  ", "\x82\x82"};
+  auto bytes = [&] {
+    std::string text;
+    for (size_t n = 1 + pick(3); n > 0; --n) text += pieces[pick(8)];
+    return text;
+  };
+  std::string line;
+  while (line.size() < 6000) line += bytes() + std::string(pick(40), 'x');
+  EditAndCheck(line, rng);
+}
+
+// Tabs near the start only, and a long tail without one (where the search for
+// the next tab after an edit is cut short): edits there put tabs in and take
+// them out again.
+TEST_P(LongLineWidth, StaysExactWhereTheLineHasNoTabs) {
+  settings.tabCount = GetParam();
+  std::mt19937 rng(static_cast<unsigned>(GetParam()) + 100);
+  std::string line = "\tab\t\x81\t\x82\xA0";
+  while (line.size() < 300) line += "x\t\x88\x9F";
+  while (line.size() < 6000) line += "yz\x82\xA0\x82";
+  EditAndCheck(line, rng);
 }
 
 INSTANTIATE_TEST_SUITE_P(TabWidths, LongLineWidth, ::testing::Values(1, 3, 4, 8));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -231,4 +232,14 @@ TEST(AppendToLine, BuildsTheListLineByLine) {
   EXPECT_STREQ(second->text, "");
   FailAllocations(0, 0);
   FreeAllLines();
+}
+
+TEST_F(ReadText, AFileChangedOrCutShortAfterTheReadLeavesTheDocument) {
+  const std::string path = WriteBytes("in.txt", "one\r\ntwo\r\n" + std::string(20000, 'z'));
+  ASSERT_EQ(ReadTextFile(path.c_str()), 1);
+  const Lines read = DocLines();
+  WriteBytes("in.txt", "changed");
+  ASSERT_EQ(truncate(path.c_str(), 0), 0);
+  EXPECT_EQ(DocLines(), read);
+  ExpectExactDocument();
 }

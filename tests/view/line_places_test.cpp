@@ -1,0 +1,96 @@
+// The places remembered on a long line answer as a walk from the line's start
+// that stops at the line's first NUL, also after edits that keep them, however
+// little of the line the earlier questions read.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "document/document.h"
+#include "shared/options.h"
+#include "view/line_places.h"
+
+namespace {
+
+std::string LongText(unsigned seed, size_t bytes) {
+  static const char* const pieces[] = {"abc", "\t", "\x8a\xbf", "\x81\t", "\x88\x9f\x88", " "};
+  std::mt19937 rng(seed);
+  std::string text;
+  while (text.size() < bytes) text += pieces[rng() % 6];
+  return text;
+}
+
+void ExpectSame(const ColumnPlace& got, const ColumnPlace& want, const std::string& what) {
+  ASSERT_EQ(got.charIndex, want.charIndex) << what;
+  ASSERT_EQ(got.byte, want.byte) << what;
+  ASSERT_EQ(got.column, want.column) << what;
+}
+
+class LinePlaces : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    settings.tabCount = 4;
+    ForgetLinePlaces();
+    ResetDocument();
+  }
+  void TearDown() override {
+    ForgetLinePlaces();
+    ClearUndoLog();
+    FreeAllLines();
+  }
+
+  // Questions by character and by column, near and far, forward and back.
+  void AskAround(const LineNode* line, std::mt19937& rng, const std::string& what) {
+    const auto usable = static_cast<uint32_t>(strnlen(line->text, line->byteLength));
+    const ColumnPlace end = WalkToChar(line->text, usable, kLineStart, INT32_MAX, 4);
+    for (int i = 0; i < 40; ++i) {
+      const int near = static_cast<int>(rng() % 64);
+      const int charIndex = i % 3 == 0 ? static_cast<int>(rng() % (end.charIndex + 20)) : near + i * 7;
+      ExpectSame(PlaceOfChar(line, charIndex), WalkToChar(line->text, usable, kLineStart, charIndex, 4),
+                 what + ", character " + std::to_string(charIndex));
+      const int64_t column = i % 4 == 0 ? static_cast<int64_t>(rng() % (end.column + 20)) : near + i * 9;
+      ExpectSame(PlaceAtColumn(line, column), WalkToColumn(line->text, usable, kLineStart, column, 4),
+                 what + ", column " + std::to_string(column));
+    }
+  }
+};
+
+TEST_F(LinePlaces, NulsAnywhereAndEditsThatKeepThePlaces) {
+  const std::string text = LongText(1, 20000);
+  struct Case {
+    const char* name;
+    size_t nulAt;  // npos: none
+  } cases[] = {{"no NUL", std::string::npos}, {"NUL first", 0}, {"NUL at 30", 30},
+               {"NUL in the middle", 10000}, {"NUL last", 19999}};
+  for (const Case& c : cases) {
+    std::string bytes = text;
+    if (c.nulAt != std::string::npos) bytes[c.nulAt] = '\0';
+    ForgetLinePlaces();
+    ResetDocument();
+    LineNode* line = document.firstLine;
+    ASSERT_EQ(InsertBytes(line, 0, bytes.data(), static_cast<uint32_t>(bytes.size()), 0, 1), 1);
+    std::mt19937 rng(2);
+    AskAround(line, rng, c.name);
+    // Edits near the start, with and without a NUL, each followed by the
+    // view's keeping of the places before it.
+    const struct {
+      uint32_t at;
+      const char* bytes;
+      uint32_t len;
+    } edits[] = {{5, "x", 1}, {40, "\0", 1}, {3, "", 0}, {20, "\x8a\xbf", 2}};
+    for (const auto& edit : edits) {
+      const uint64_t changesBefore = documentChanges;
+      const uint32_t oldLength = line->byteLength;
+      if (edit.len != 0) {
+        ASSERT_EQ(InsertBytes(line, edit.at, edit.bytes, edit.len, 0, 1), 1);
+      } else {
+        ASSERT_EQ(DeleteBytes(line, edit.at, edit.at + 2, 0, 1), 1);
+      }
+      KeepPlacesBefore(line, changesBefore, oldLength, edit.at);
+      AskAround(line, rng, std::string(c.name) + ", after an edit at " + std::to_string(edit.at));
+    }
+  }
+}
+
+}  // namespace
