@@ -79,6 +79,13 @@ if(TEST win_system_tests)
                        ENVIRONMENT "LANG=en_US.UTF-8;LC_ALL=en_US.UTF-8;RUVO_EXPECT_ACP=1252")
   # The two runs share Wine's one clipboard: never at the same time.
   set_tests_properties(win_system_tests win_system_tests_western PROPERTIES RESOURCE_LOCK wine_clipboard)
+  # The real dialogs want windows, so a display: they run with the whole-program
+  # suite on the display scripts/test-windows starts, on the Western code page.
+  add_test(NAME win_dialog_tests
+           COMMAND sh -c "DISPLAY=\"\${RUVO_TEST_DISPLAY:-$DISPLAY}\"; [ -n \"$DISPLAY\" ] || { echo 'no display: skipped'; exit 77; }; export DISPLAY; exec \"$@\"" sh
+                   ${RUVO_WINE} $<TARGET_FILE:win_system_tests> --gtest_brief=1 --gtest_filter=WideDialogs.*)
+  set_tests_properties(win_dialog_tests PROPERTIES SKIP_RETURN_CODE 77
+                       ENVIRONMENT "LANG=en_US.UTF-8;LC_ALL=en_US.UTF-8;RUVO_EXPECT_ACP=1252")
 endif()
 
 install(TARGETS ruvo ruvo-send RUNTIME DESTINATION .)
