@@ -14,15 +14,20 @@ namespace {
 
 class LongLineWidth : public DocumentTest, public ::testing::WithParamInterface<int> {};
 
+size_t Pick(std::mt19937& rng, size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); }
+
+// One to three pieces: letters, tabs, kanji, lone lead bytes and a lead byte before a tab.
+std::string RandomPieces(std::mt19937& rng) {
+  static const char* const pieces[] = {"a", "\t", "\x82\xA0", "\x88\x9F", "\x82", "\x81\t", "  ", "\x82\x82"};
+  std::string text;
+  for (size_t n = 1 + Pick(rng, 3); n > 0; --n) text += pieces[Pick(rng, 8)];
+  return text;
+}
+
 // Seeded edits of the line and their undo; after each, the width against the model.
 void EditAndCheck(std::string line, std::mt19937& rng) {
-  auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
-  static const char* const pieces[] = {"a", "\t", "\x82\xA0", "\x88\x9F", "\x82", "\x81\t", "  ", "\x82\x82"};
-  auto bytes = [&] {
-    std::string text;
-    for (size_t n = 1 + pick(3); n > 0; --n) text += pieces[pick(8)];
-    return text;
-  };
+  auto pick = [&](size_t n) { return Pick(rng, n); };
+  auto bytes = [&] { return RandomPieces(rng); };
   LoadLines({line});
   for (int step = 0; step < 400; ++step) {
     // Only what this edit makes is seen: widestLine then holds the line's width.
@@ -64,13 +69,8 @@ void EditAndCheck(std::string line, std::mt19937& rng) {
 TEST_P(LongLineWidth, StaysExactThroughEditsAndUndo) {
   settings.tabCount = GetParam();
   std::mt19937 rng(static_cast<unsigned>(GetParam()));
-  auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
-  static const char* const pieces[] = {"a", "\t", "\x82\xA0", "\x88\x9F", "\x82", "\x81\t", "  ", "\x82\x82"};
-  auto bytes = [&] {
-    std::string text;
-    for (size_t n = 1 + pick(3); n > 0; --n) text += pieces[pick(8)];
-    return text;
-  };
+  auto pick = [&](size_t n) { return Pick(rng, n); };
+  auto bytes = [&] { return RandomPieces(rng); };
   std::string line;
   while (line.size() < 6000) line += bytes() + std::string(pick(40), 'x');
   EditAndCheck(line, rng);
