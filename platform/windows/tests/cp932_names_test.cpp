@@ -15,6 +15,7 @@
 #include "platform/file_system.h"
 #include "platform/private_files.h"
 #include "platform/win32.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
@@ -37,13 +38,6 @@ const Name kNames[] = {
 // A folder whose own name ends in a 0x5C trail byte: "表ソ".
 const char kFolderCp932[] = "\x95\x5C\x83\x5C";
 const wchar_t kFolderWide[] = L"\u8868\u30BD";
-
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 std::string ReadStream(FILE* stream) {
   std::string bytes;
@@ -117,7 +111,7 @@ TEST_F(Cp932Names, SavedOpenedListedAndRemovedUnderTheirOwnNames) {
     ASSERT_EQ(WriteFileAtomically(path.c_str(), Writes("first\r\n")), 1);
     // The safe save over the file that is now there.
     ASSERT_EQ(WriteFileAtomically(path.c_str(), Writes("\x83\x5C\r\n")), 1);
-    EXPECT_EQ(ReadAll(WidePath(name)), "\x83\x5C\r\n");
+    EXPECT_EQ(FileBytes(WidePath(name)), "\x83\x5C\r\n");
 
     uint64_t size = 0;
     FILE* stream = OpenFileForReading(path.c_str(), &size);

@@ -9,15 +9,9 @@
 
 #include "platform/file_system.h"
 #include "platform/win32.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
-
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 class WindowsSafeWrite : public ::testing::Test {
  protected:
@@ -53,7 +47,7 @@ auto Writes(const std::string& bytes) {
 TEST_F(WindowsSafeWrite, ANewFileGetsTheBytesAndNothingElseIsLeft) {
   std::string path = PathOf("new.txt");
   ASSERT_EQ(WriteFileAtomically(path.c_str(), Writes("a\r\n\x1a\r\x82\xa0")), 1);
-  EXPECT_EQ(ReadAll(path), "a\r\n\x1a\r\x82\xa0");
+  EXPECT_EQ(FileBytes(path), "a\r\n\x1a\r\x82\xa0");
   EXPECT_EQ(EntriesInFolder(), 1u);
 }
 
@@ -62,7 +56,7 @@ TEST_F(WindowsSafeWrite, ReplacingKeepsTheOldFilesAttributes) {
   std::ofstream(path, std::ios::binary) << "old";
   ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
   ASSERT_EQ(WriteFileAtomically(path.c_str(), Writes("new")), 1);
-  EXPECT_EQ(ReadAll(path), "new");
+  EXPECT_EQ(FileBytes(path), "new");
   EXPECT_TRUE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_HIDDEN);
   EXPECT_EQ(EntriesInFolder(), 1u);
 }
@@ -71,10 +65,10 @@ TEST_F(WindowsSafeWrite, AFailedWriteOrARefusedTargetKeepsTheOldFile) {
   std::string path = PathOf("kept.txt");
   std::ofstream(path, std::ios::binary) << "old";
   EXPECT_EQ(WriteFileAtomically(path.c_str(), [](FILE*) { return false; }), 0);
-  EXPECT_EQ(ReadAll(path), "old");
+  EXPECT_EQ(FileBytes(path), "old");
   ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
   EXPECT_EQ(WriteFileAtomically(path.c_str(), Writes("new")), 0);
-  EXPECT_EQ(ReadAll(path), "old");
+  EXPECT_EQ(FileBytes(path), "old");
   EXPECT_EQ(WriteFileAtomically(folder_.string().c_str(), Writes("new")), 0);
   EXPECT_EQ(EntriesInFolder(), 1u);
 }

@@ -12,15 +12,9 @@
 
 #include "files/recovery_store.h"
 #include "platform/private_files.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
-
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 std::filesystem::path Wide(const std::string& cp932) {
   int length = MultiByteToWideChar(932, 0, cp932.data(), static_cast<int>(cp932.size()), nullptr, 0);
@@ -116,7 +110,7 @@ TEST_F(WindowsRecovery, WrittenFoundWhenItsEditorIsGoneCopiedAndRemoved) {
 
   const std::string copy = OwnRestoreCopy();
   ASSERT_TRUE(CopyRecoveredBytes(left[0], copy));
-  EXPECT_EQ(ReadAll(Wide(copy)), bytes);
+  EXPECT_EQ(FileBytes(Wide(copy)), bytes);
 
   RemoveOwnRecoveryFile();
   EXPECT_FALSE(std::filesystem::exists(Wide(own)));
