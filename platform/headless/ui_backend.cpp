@@ -3,6 +3,7 @@
 #include <deque>
 #include <unordered_map>
 
+#include "platform/headless/default_answer.h"
 #include "platform/headless/ui_script.h"
 #include "platform/win32_dialog.h"
 #include "platform/win32_menu.h"
@@ -35,24 +36,6 @@ UiScript& Script() {
   return script;
 }
 
-// The button a box answers when nobody clicks: its default button.
-int DefaultAnswer(UINT type) {
-  static const int kButtons[][3] = {
-      {IDOK, IDOK, IDOK},             // MB_OK
-      {IDOK, IDCANCEL, IDCANCEL},     // MB_OKCANCEL
-      {IDABORT, IDRETRY, IDIGNORE},   // MB_ABORTRETRYIGNORE
-      {IDYES, IDNO, IDCANCEL},        // MB_YESNOCANCEL
-      {IDYES, IDNO, IDNO},            // MB_YESNO
-      {IDRETRY, IDCANCEL, IDCANCEL},  // MB_RETRYCANCEL
-  };
-  UINT buttons = type & MB_TYPEMASK;
-  if (buttons > 5) {
-    buttons = 0;
-  }
-  UINT which = (type & MB_DEFMASK) >> 8;
-  return kButtons[buttons][which > 2 ? 0 : which];
-}
-
 // While a real box is up its modal loop keeps dispatching what is queued.
 void DispatchQueuedMessages() {
   MSG message;
@@ -76,7 +59,7 @@ class HeadlessUiBackend : public UiBackend {
   int ShowMessageBox(const MessageBoxRequest& request) override {
     DispatchQueuedMessages();
     UiScript& script = Script();
-    ShownMessageBox shown{request.owner, request.caption, request.text, request.type, DefaultAnswer(request.type)};
+    ShownMessageBox shown{request.owner, request.caption, request.text, request.type, MessageBoxDefaultAnswer(request.type)};
     if (!script.boxAnswers.empty()) {
       ScriptedBox next = std::move(script.boxAnswers.front());
       script.boxAnswers.pop_front();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/default_answer.h"
 #include "platform/headless/headless_window.h"
 #include "platform/headless/ui_script.h"
 
@@ -36,24 +37,9 @@ std::string Cp932Of(LPCWSTR text) {
   return out;
 }
 
-int DefaultAnswer(UINT type) {
-  static const int kButtons[][3] = {
-      {IDOK, IDOK, IDOK},             // MB_OK
-      {IDOK, IDCANCEL, IDCANCEL},     // MB_OKCANCEL
-      {IDABORT, IDRETRY, IDIGNORE},   // MB_ABORTRETRYIGNORE
-      {IDYES, IDNO, IDCANCEL},        // MB_YESNOCANCEL
-      {IDYES, IDNO, IDNO},            // MB_YESNO
-      {IDRETRY, IDCANCEL, IDCANCEL},  // MB_RETRYCANCEL
-  };
-  UINT buttons = type & MB_TYPEMASK;
-  if (buttons > 5) return IDOK;
-  UINT which = (type & MB_DEFMASK) == MB_DEFBUTTON2 ? 1 : (type & MB_DEFMASK) == MB_DEFBUTTON3 ? 2 : 0;
-  return kButtons[buttons][which];
-}
-
 int WINAPI RecordMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   Script& script = TheScript();
-  ShownMessageBox box{owner, Cp932Of(caption), Cp932Of(text), type, DefaultAnswer(type)};
+  ShownMessageBox box{owner, Cp932Of(caption), Cp932Of(text), type, MessageBoxDefaultAnswer(type)};
   if (!script.answers.empty()) {
     std::function<int(const ShownMessageBox&)> next = std::move(script.answers.front());
     script.answers.pop_front();
