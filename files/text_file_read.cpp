@@ -30,7 +30,7 @@ constexpr uint64_t kNowhere = UINT64_MAX;
 
 // A block in the store for room bytes of the file and a byte after them for
 // the last line's NUL.
-char* NewFileBlock(uint64_t room) { return NewReadBlock(room + 1); }
+char* NewFileBlock(uint64_t room, bool held) { return held ? NewHeldReadBlock(room + 1) : NewReadBlock(room + 1); }
 
 // Faults a block's pages in on a thread of its own while the reader fills it:
 // zeroing fresh pages costs about as much as the read, and the two overlap.
@@ -113,9 +113,10 @@ class BlockFiller {
 // run of records (taken under the pool's lock when two scans share the pool).
 class LineScanner {
  public:
-  LineScanner(char* block, unsigned tab, uint64_t lineLimit, std::mutex* pool)
-      : block_(block), tab_(tab), lineLimit_(lineLimit), pool_(pool) {}
+  LineScanner(char* block, unsigned tab, uint64_t lineLimit, std::mutex* pool, Document* into)
+      : block_(block), tab_(tab), lineLimit_(lineLimit), pool_(pool), into_(into) {}
   ~LineScanner() {
+    into_->lineCount += run_.made;
     std::lock_guard<std::mutex> hold(*pool_);
     EndLineRun(&run_);
   }
@@ -186,17 +187,17 @@ class LineScanner {
     lineStart_ = 0;
   }
 
-  // Links this scan's lines after the document's.
+  // Links this scan's lines after the ones read before.
   void LinkInto() {
     if (first_ == nullptr) return;
-    if (document.lastLine == nullptr) {
-      document.firstLine = first_;
+    if (into_->lastLine == nullptr) {
+      into_->firstLine = first_;
     } else {
-      document.lastLine->next = first_;
-      first_->prev = document.lastLine;
+      into_->lastLine->next = first_;
+      first_->prev = into_->lastLine;
     }
-    document.lastLine = last_;
-    if (widest_ > document.widestLine) document.widestLine = widest_;
+    into_->lastLine = last_;
+    if (widest_ > into_->widestLine) into_->widestLine = widest_;
     first_ = last_ = nullptr;
   }
 
@@ -246,6 +247,7 @@ class LineScanner {
   unsigned tab_;
   uint64_t lineLimit_;
   std::mutex* pool_;
+  Document* into_;
   uint64_t i_ = 0;          // the next byte to scan
   uint64_t lineStart_ = 0;  // where the open line starts
   bool trail_ = false;      // byte i_ is the second of a pair
@@ -288,8 +290,8 @@ PartEnd ScanUntil(LineScanner& scan, BlockFiller& filler, uint64_t filled, Block
 // on a thread of its own while the parts before it are scanned by others.
 class PartScan {
  public:
-  PartScan(char* block, unsigned tab, uint64_t lineLimit, std::mutex* pool)
-      : scanner_(block, tab, lineLimit, pool) {}
+  PartScan(char* block, unsigned tab, uint64_t lineLimit, std::mutex* pool, Document* into)
+      : scanner_(block, tab, lineLimit, pool, into) {}
   ~PartScan() { Finish(); }
 
   // Without a thread the part scans nothing, and the part before goes on over it.
@@ -376,19 +378,19 @@ PartEnd ScanUntil(LineScanner& scan, BlockFiller& filler, uint64_t filled, Block
 
 }  // namespace
 
-int ReadLines(FILE* stream, uint64_t fileSize, const ReadSizes& sizes) {
+int ReadLines(FILE* stream, uint64_t fileSize, const ReadSizes& sizes, Document* into) {
   uint64_t room = sizes.firstRoom != 0 ? sizes.firstRoom : fileSize + kGrowthRoom;
-  char* block = NewFileBlock(room);
+  char* block = NewFileBlock(room, sizes.holdBlocks);
   if (block == nullptr) return 0;
-  const unsigned tab = static_cast<unsigned>(CurrentTabWidth());
+  const unsigned tab = sizes.tabWidth;
   std::mutex pool;
-  LineScanner first(block, tab, sizes.lineLimit, &pool);
+  LineScanner first(block, tab, sizes.lineLimit, &pool, into);
   // The threads end before the scanners and the block can go: declared after them.
   PageFaulter faulter;
   BlockFiller filler;
-  PartScan parts[kMostParts - 1] = {{block, tab, sizes.lineLimit, &pool},
-                                    {block, tab, sizes.lineLimit, &pool},
-                                    {block, tab, sizes.lineLimit, &pool}};
+  PartScan parts[kMostParts - 1] = {{block, tab, sizes.lineLimit, &pool, into},
+                                    {block, tab, sizes.lineLimit, &pool, into},
+                                    {block, tab, sizes.lineLimit, &pool, into}};
   PartScan* later[kMostParts - 1] = {&parts[0], &parts[1], &parts[2]};
   LineScanner* tail = &first;  // the scan the file's end belongs to
   uint64_t filled = 0;         // bytes of the file in the block
@@ -440,7 +442,7 @@ int ReadLines(FILE* stream, uint64_t fileSize, const ReadSizes& sizes) {
     if (filled == room && !filling) {
       const uint64_t carried = filled - scan.LineStart();
       const uint64_t more = room > kGrowthRoom ? room : kGrowthRoom;
-      char* bigger = NewFileBlock(carried + more);
+      char* bigger = NewFileBlock(carried + more, sizes.holdBlocks);
       if (bigger == nullptr) break;
       scan.CarryTo(bigger);
       block = bigger;
@@ -475,4 +477,9 @@ int ReadLines(FILE* stream, uint64_t fileSize, const ReadSizes& sizes) {
   }
   scan.LinkInto();
   return 0;
+}
+
+void InstallReadLines(const Document& read) {
+  document = read;
+  ++documentChanges;
 }
