@@ -11,7 +11,6 @@
 #include "document/line_list.h"
 #include "document/line_texts.h"
 #include "files/fast_group_scan.h"
-#include "platform/memory_pages.h"
 
 namespace {
 
@@ -32,23 +31,55 @@ constexpr uint64_t kNowhere = UINT64_MAX;
 // the last line's NUL.
 char* NewFileBlock(uint64_t room, bool held) { return held ? NewHeldReadBlock(room + 1) : NewReadBlock(room + 1); }
 
-// Faults a block's pages in on a thread of its own while the reader fills it:
-// zeroing fresh pages costs about as much as the read, and the two overlap.
+// Faults a block's pages in on a thread of its own, ahead of the reader that
+// fills them: zeroing fresh pages costs about as much as the read, and the two
+// overlap. A store per page from here is cheaper for every other thread than
+// asking the system to populate the range, which holds the address space's
+// lock that the toolkit's own mappings wait for.
 class PageFaulter {
  public:
   void Start(char* block, uint64_t bytes) {
     try {
-      thread_ = std::thread(PopulatePages, static_cast<void*>(block), static_cast<size_t>(bytes));
+      thread_ = std::thread([=, this] { Fault(block, bytes); });
+      running_ = true;
     } catch (const std::system_error&) {
       // Without the thread the reader takes the faults itself.
     }
   }
+
+  // Waits until the pages before byte upTo are in, when the thread runs.
+  void WaitFor(uint64_t upTo) {
+    if (!running_) return;
+    std::unique_lock<std::mutex> hold(lock_);
+    moved_.wait(hold, [&] { return faulted_ >= upTo; });
+  }
+
   ~PageFaulter() {
     if (thread_.joinable()) thread_.join();
   }
 
  private:
+  static constexpr uint64_t kPage = 4096;
+  static constexpr uint64_t kReport = 1u << 20;
+
+  // Only bytes no one has written yet are stored to: the reader waits for them.
+  void Fault(char* block, uint64_t bytes) {
+    for (uint64_t at = 0; at < bytes; at += kReport) {
+      const uint64_t end = bytes - at < kReport ? bytes : at + kReport;
+      for (uint64_t page = at; page < end; page += kPage) block[page] = 0;
+      {
+        std::lock_guard<std::mutex> hold(lock_);
+        faulted_ = end;
+      }
+      moved_.notify_all();
+    }
+  }
+
   std::thread thread_;
+  bool running_ = false;
+  std::mutex lock_;
+  std::condition_variable moved_;
+  uint64_t faulted_ = 0;
 };
 
 // Reads the file into the block on a thread of its own, a piece at a time,
@@ -59,9 +90,9 @@ class BlockFiller {
  public:
   enum State : uint64_t { kReading = 0, kAtEnd = 1, kFailed = 2, kFull = 3 };
 
-  bool Start(FILE* stream, char* block, uint64_t room, size_t piece) {
+  bool Start(FILE* stream, char* block, uint64_t room, size_t piece, PageFaulter* faulter) {
     try {
-      thread_ = std::thread([=, this] { Fill(stream, block, room, piece); });
+      thread_ = std::thread([=, this] { Fill(stream, block, room, piece, faulter); });
       return true;
     } catch (const std::system_error&) {
       return false;
@@ -83,7 +114,7 @@ class BlockFiller {
   ~BlockFiller() { Finish(); }
 
  private:
-  void Fill(FILE* stream, char* block, uint64_t room, size_t piece) {
+  void Fill(FILE* stream, char* block, uint64_t room, size_t piece, PageFaulter* faulter) {
     uint64_t filled = 0;
     State state = kReading;
     while (state == kReading) {
@@ -91,6 +122,7 @@ class BlockFiller {
       if (want == 0) {
         state = kFull;
       } else {
+        faulter->WaitFor(filled + want);
         const size_t n = std::fread(block + filled, 1, want, stream);
         filled += n;
         if (n < want) state = std::ferror(stream) ? kFailed : kAtEnd;
@@ -398,7 +430,7 @@ int ReadLines(FILE* stream, uint64_t fileSize, const ReadSizes& sizes, Document*
 
   if (room >= kThreadsFrom) {
     faulter.Start(block, room);
-    filling = filler.Start(stream, block, room, sizes.piece);
+    filling = filler.Start(stream, block, room, sizes.piece, &faulter);
   }
   // The cores left beside this thread, the filler and the faulter.
   const unsigned cores = std::thread::hardware_concurrency();
