@@ -258,20 +258,23 @@ void Prepare(HWND view, EditKey key) {
   if (key == kUndo) SendMessageA(view, WM_CHAR, 'x', 1);
 }
 
-// Arg 0: the key; arg 1: the line's size, 0 for 80 columns, else megabytes.
-// The caret stands at column 40, so that nearly the whole line follows it.
+// Arg 0: the key; arg 1: the line's size, 0 for 80 columns, else megabytes;
+// arg 2: where the caret stands, 0 at column 40 (nearly the whole line after
+// it), 1 in the line's middle (the most an edit of a long line moves: the
+// shorter side of the caret).
 void BM_EditKey(benchmark::State& state) {
   HWND view = TheView();
   const auto key = static_cast<EditKey>(state.range(0));
   const size_t bytes = static_cast<size_t>(state.range(1)) * 1024 * 1024;
-  state.SetLabel(kKeyNames[key]);
+  state.SetLabel(std::string(kKeyNames[key]) + (state.range(2) != 0 ? ", middle" : ""));
   std::mt19937 rng(11);
   std::string text = MakeLine(rng);
   while (text.size() < bytes) text += MakeLine(rng);
   BuildLines(1, &text);
   SendMessageA(view, VM_RESETVIEW, 0, 0);
   FitTextArea(view);
-  SendMessageA(view, VM_GOTOLINE, 41, 1);
+  const WPARAM column = state.range(2) != 0 ? static_cast<WPARAM>(document.firstLine->charCount / 2 + 1) : 41;
+  SendMessageA(view, VM_GOTOLINE, column, 1);
   Repaint(view);
   PutClipboardText("ab");
   viewState.overwrite = key == kOverwrite;
@@ -279,7 +282,7 @@ void BM_EditKey(benchmark::State& state) {
   // and measures the line once; the rounds time the keys after it.
   SendMessageA(view, WM_CHAR, 'x', 1);
   SendMessageA(view, WM_COMMAND, IDM_EDIT_UNDO, 0);
-  SendMessageA(view, VM_GOTOLINE, 41, 1);
+  SendMessageA(view, VM_GOTOLINE, column, 1);
   for (auto _ : state) {
     state.PauseTiming();
     Prepare(view, key);
@@ -292,7 +295,7 @@ void BM_EditKey(benchmark::State& state) {
       SendMessageA(view, WM_COMMAND, IDM_EDIT_REDO, 0);
     }
     SendMessageA(view, WM_COMMAND, IDM_EDIT_UNDO, 0);
-    SendMessageA(view, VM_GOTOLINE, 41, 1);
+    SendMessageA(view, VM_GOTOLINE, column, 1);
     state.ResumeTiming();
   }
   viewState.overwrite = false;
@@ -300,7 +303,7 @@ void BM_EditKey(benchmark::State& state) {
   ClearUndoLog();
 }
 BENCHMARK(BM_EditKey)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, kKeyCount - 1, 1), {0, 10, 100}})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, kKeyCount - 1, 1), {0, 10, 100}, {0, 1}})
     ->UseRealTime()  // a long tail is moved by threads beside the one measured
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(20);

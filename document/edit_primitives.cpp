@@ -43,27 +43,50 @@ void SetText(LineNode* line, char* text, uint32_t length, int charCount) {
 
 bool UsableLine(const LineNode* line) { return line != nullptr && line->text != nullptr; }
 
-// Makes the line's block hold length bytes and a NUL, its text kept. A block
-// that must grow gets room to spare, so that typing on a long line moves only
-// the bytes after the caret instead of copying the line on every key.
+// Room to spare on each side of a text of length bytes in a block with room.
+uint64_t SpareFor(uint64_t length) { return length / 8 + 32; }
+
+// Moves the line's text into a new block with room: front bytes before it,
+// and after it room for the text as it is or length bytes, whichever is more,
+// a NUL and more to spare.
+bool MoveToRoomyBlock(LineNode* line, uint64_t length, uint64_t front) {
+  const uint64_t kept = length > line->byteLength ? length : line->byteLength;
+  const uint64_t after = kept + 1 + SpareFor(kept);
+  if (after > kMaxLineBytes + 1) return false;
+  char* text = NewRoomyText(front, after);
+  if (text == nullptr) return false;
+  std::memcpy(text, line->text, line->byteLength + 1);
+  char* old = line->text;
+  line->text = text;
+  FreeLineText(old);
+  return true;
+}
+
+// Makes the line's block hold length bytes and a NUL from where its text
+// starts, the text kept. A block that must grow gets room to spare on both
+// sides, so that typing on a long line moves only the bytes on one side of
+// the caret instead of copying the line on every key.
 bool Reserve(LineNode* line, uint64_t length) {
   if (length > kMaxLineBytes) return false;
-  const bool stored = IsStoredText(line->text);
-  // A text read from the file has room for its own bytes and no more.
-  if (stored ? length <= line->byteLength : length + 1 <= DocBlockSize(line->text)) return true;
-  uint64_t room = length + 1 + length / 8 + 32;
-  if (room > kMaxLineBytes + 1) room = kMaxLineBytes + 1;
-  if (stored) {
-    char* own = static_cast<char*>(DocAlloc(static_cast<size_t>(room)));
-    if (own == nullptr) return false;
-    std::memcpy(own, line->text, line->byteLength + 1);
-    line->text = own;
+  uint64_t before = 0;
+  uint64_t from = 0;
+  if (RoomOfText(line->text, &before, &from)) {
+    if (length + 1 <= from) return true;
+  } else if (IsStoredText(line->text) ? length <= line->byteLength : length + 1 <= DocBlockSize(line->text)) {
+    // A text read from the file has room for its own bytes and no more.
     return true;
   }
-  char* grown = static_cast<char*>(DocRealloc(line->text, static_cast<size_t>(room)));
-  if (grown == nullptr) return false;
-  line->text = grown;
-  return true;
+  return MoveToRoomyBlock(line, length, SpareFor(length));
+}
+
+// Makes room for the text to start grow bytes earlier, its end staying.
+bool ReserveFront(LineNode* line, uint64_t length, uint64_t grow) {
+  if (length > kMaxLineBytes) return false;
+  uint64_t before = 0;
+  uint64_t from = 0;
+  if (grow == 0 ? TextMayShift(line->text) : RoomOfText(line->text, &before, &from) && before >= grow) return true;
+  const uint64_t spare = SpareFor(length);
+  return MoveToRoomyBlock(line, length, grow > spare ? grow + spare : spare);
 }
 
 int64_t CountIn(const char* text, uint32_t from, uint32_t to) {
@@ -90,7 +113,10 @@ int SpliceInPlace(LineNode* line, uint32_t start, uint32_t end, const char* byte
     std::memcpy(copy, bytes, len);
     from = copy;
   }
-  if (!Reserve(line, length)) {
+  // The shorter side of the edit moves: the bytes before it, or those after it with the NUL.
+  const bool moveHead = start < oldLength - end + 1;
+  const uint64_t grow = len > removed ? len - removed : 0;
+  if (!(moveHead ? ReserveFront(line, length, grow) : Reserve(line, length))) {
     if (own) DocFree(const_cast<char*>(from));
     return 0;
   }
@@ -102,7 +128,14 @@ int SpliceInPlace(LineNode* line, uint32_t start, uint32_t end, const char* byte
   const ParseWindow before = WindowAround(text, oldLength, start, end);
   const int64_t oldPart = CountIn(text, before.start, before.end);
   const WidthBefore width = WidthBeforeSplice(line, before);
-  MoveBytes(text + start + len, text + end, oldLength - end + 1);
+  if (moveHead) {
+    // The text's end stays where it is; its start moves by what the edit adds or takes.
+    char* moved = len > removed ? text - (len - removed) : text + (removed - len);
+    MoveBytes(moved, text, start);
+    text = moved;
+  } else {
+    MoveBytes(text + start + len, text + end, oldLength - end + 1);
+  }
   if (len != 0) std::memcpy(text + start, from, len);
   if (own) DocFree(const_cast<char*>(from));
   const ParseWindow window = {before.start, before.end - removed + len};
@@ -143,8 +176,13 @@ int SplitInPlace(LineNode* line, uint32_t atByte, int lineNo, int group) {
   } else {
     std::memcpy(part, text, atByte);
     part[atByte] = '\0';
-    MoveBytes(text, text + atByte, tailLength + 1);
-    SetText(tail, text, tailLength, tailCount);
+    // The tail keeps the block; a text that may start anywhere in it stays put.
+    char* tailText = text + atByte;
+    if (!TextMayShift(text)) {
+      MoveBytes(text, text + atByte, tailLength + 1);
+      tailText = text;
+    }
+    SetText(tail, tailText, tailLength, tailCount);
     SetText(line, part, atByte, headCount);
   }
 
@@ -156,6 +194,35 @@ int SplitInPlace(LineNode* line, uint32_t atByte, int lineNo, int group) {
   }
   RecordLineSplit(group, lineNo, atByte);
   return 1;
+}
+
+// The text of line joined with next. A long one is built where one of the two
+// has room for the other: after the first line's text or before the next
+// one's, copying only the shorter part; else in a new block, with room when
+// it is long.
+char* JoinedText(LineNode* line, LineNode* next, uint64_t length) {
+  const uint32_t headLength = line->byteLength;
+  if (length >= kInPlaceBytes) {
+    uint64_t before = 0;
+    uint64_t from = 0;
+    const bool append = RoomOfText(line->text, &before, &from) && from >= length + 1;
+    const bool prepend = RoomOfText(next->text, &before, &from) && before >= headLength;
+    if (append && (!prepend || next->byteLength <= headLength)) {
+      std::memcpy(line->text + headLength, next->text, next->byteLength + 1);
+      return line->text;
+    }
+    if (prepend) {
+      char* text = next->text - headLength;
+      std::memcpy(text, line->text, headLength);
+      return text;
+    }
+  }
+  const uint64_t spare = length >= kInPlaceBytes ? SpareFor(length) : 0;
+  char* text = spare != 0 ? NewRoomyText(spare, length + 1 + spare) : NewTextBlock(length);
+  if (text == nullptr) return nullptr;
+  std::memcpy(text, line->text, headLength);
+  std::memcpy(text + headLength, next->text, next->byteLength + 1);
+  return text;
 }
 
 }  // namespace
@@ -260,11 +327,12 @@ int JoinWithNext(LineNode* line, int lineNo, int group) {
   LineNode* next = line->next;
   const uint32_t headLength = line->byteLength;
   const uint64_t length = static_cast<uint64_t>(headLength) + next->byteLength;
-  char* text = NewTextBlock(length);
+  if (length > kMaxLineBytes) return 0;
+  char* text = JoinedText(line, next, length);
   if (text == nullptr) return 0;
-  char* old = line->text;
-  std::memcpy(text, old, headLength);
-  std::memcpy(text + headLength, next->text, next->byteLength + 1);
+  // What is left of the old texts: none when the join took one of their blocks.
+  char* old = text == line->text ? nullptr : line->text;
+  if (text + headLength == next->text) next->text = nullptr;
   SetText(line, text, static_cast<uint32_t>(length),
           CountAfterJoin(text, static_cast<uint32_t>(length), headLength, line->charCount, next->charCount));
 
@@ -278,7 +346,7 @@ int JoinWithNext(LineNode* line, int lineNo, int group) {
   WidenWidestLine(line);
   RecordLinesJoined(group, lineNo, headLength);
   FreeLine(next);
-  FreeLineText(old);
+  if (old != nullptr) FreeLineText(old);
   return 1;
 }
 

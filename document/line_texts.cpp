@@ -1,6 +1,8 @@
 #include "document/line_texts.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "document/doc_alloc.h"
@@ -18,6 +20,18 @@ struct StoreBlock {
 // Never destroyed: the blocks stay reachable, and in use, while the program
 // ends with its document loaded.
 std::vector<StoreBlock>& blocks = *new std::vector<StoreBlock>;
+
+// The blocks with room, by where they start, and their sizes; never destroyed,
+// like the store.
+std::map<char*, uint64_t, std::greater<>>& roomyBlocks = *new std::map<char*, uint64_t, std::greater<>>;
+
+// The block with room that holds text, or end().
+std::map<char*, uint64_t, std::greater<>>::iterator RoomyBlockOf(const char* text) {
+  // Ordered downwards: the first block starting at or below text.
+  auto found = roomyBlocks.lower_bound(const_cast<char*>(text));
+  if (found != roomyBlocks.end() && text < found->first + found->second) return found;
+  return roomyBlocks.end();
+}
 
 constexpr uint64_t kLargePage = 2u << 20;
 constexpr bool kUseLargePages = true;
@@ -76,7 +90,44 @@ bool IsStoredText(const char* text) {
 }
 
 void FreeLineText(char* text) {
-  if (!IsStoredText(text)) DocFree(text);
+  if (IsStoredText(text)) return;
+  if (!roomyBlocks.empty()) {
+    const auto block = RoomyBlockOf(text);
+    if (block != roomyBlocks.end()) {
+      DocFree(block->first);
+      roomyBlocks.erase(block);
+      return;
+    }
+  }
+  DocFree(text);
+}
+
+char* NewRoomyText(uint64_t front, uint64_t size) {
+  if (front + size > SIZE_MAX || size == 0) return nullptr;
+  char* block = static_cast<char*>(DocAlloc(static_cast<size_t>(front + size)));
+  if (block == nullptr) return nullptr;
+  try {
+    roomyBlocks.emplace(block, front + size);
+  } catch (...) {
+    DocFree(block);
+    return nullptr;
+  }
+  return block + front;
+}
+
+bool RoomOfText(const char* text, uint64_t* before, uint64_t* from) {
+  if (roomyBlocks.empty()) return false;
+  const auto block = RoomyBlockOf(text);
+  if (block == roomyBlocks.end()) return false;
+  *before = static_cast<uint64_t>(text - block->first);
+  *from = block->second - *before;
+  return true;
+}
+
+bool TextMayShift(const char* text) {
+  uint64_t before = 0;
+  uint64_t from = 0;
+  return IsStoredText(text) || RoomOfText(text, &before, &from);
 }
 
 void ReleaseLineTexts() { FreeBlocks(false); }

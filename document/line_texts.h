@@ -12,8 +12,21 @@
 char* NewReadBlock(uint64_t size);
 // Whether text lies in the store, as opposed to a block of its own.
 bool IsStoredText(const char* text);
-// Frees a line's text unless it lies in the store.
+// Frees a line's text unless it lies in the store; a text in a block with
+// room frees its block.
 void FreeLineText(char* text);
+
+// A long line edited in place keeps its text in a block with room on both
+// sides, so that an edit moves the shorter side: the bytes before it or the
+// bytes after it. The text may start anywhere in its block. NewRoomyText makes
+// a block of front + size bytes and returns its byte front, where the text
+// starts, or null when memory ran out.
+char* NewRoomyText(uint64_t front, uint64_t size);
+// For a text in such a block: the bytes of the block before it and from it on.
+bool RoomOfText(const char* text, uint64_t* before, uint64_t* from);
+// Whether the text may start elsewhere within the bytes it has: in the store
+// or in a block with room, not at the start of a block of its own.
+bool TextMayShift(const char* text);
 // Gives the store's blocks back; only once no line points into them. Held
 // blocks stay.
 void ReleaseLineTexts();
