@@ -4,13 +4,46 @@
 #include <cstddef>
 #include <cstdint>
 
+struct LineNode;
+
+// Every record lives in one range of addresses (document/line_pool.cpp), so a
+// link between lines can be the record's number there instead of a pointer:
+// record n is lineRecords[n], and number 0, never handed out, is null. Set once,
+// before the first record is handed out, and never changed.
+extern LineNode* lineRecords;
+
+// Reads and assigns like a LineNode*, in half the bytes; zeroed, it is null.
+struct LineLink {
+  uint32_t index;
+
+  LineLink() = default;
+  LineLink(LineNode* node) : index(IndexOf(node)) {}
+  LineLink& operator=(LineNode* node) {
+    index = IndexOf(node);
+    return *this;
+  }
+  operator LineNode*() const;
+  LineNode* operator->() const { return *this; }
+  friend bool operator==(LineLink link, std::nullptr_t) { return link.index == 0; }
+
+ private:
+  static uint32_t IndexOf(LineNode* node);
+};
+
 struct LineNode {
-  LineNode* prev;  // null for the first line
-  LineNode* next;  // null for the last line
-  char* text;      // byteLength bytes and a NUL, owned by the line
+  LineLink prev;  // null for the first line
+  LineLink next;  // null for the last line
+  char* text;     // byteLength bytes and a NUL, owned by the line
   uint32_t byteLength;
   int32_t charCount;  // a double-byte pair counts as one
 };
+
+static_assert(sizeof(void*) != 8 || sizeof(LineNode) == 24, "a line record is 24 bytes");
+
+inline LineLink::operator LineNode*() const { return index != 0 ? lineRecords + index : nullptr; }
+inline uint32_t LineLink::IndexOf(LineNode* node) {
+  return node != nullptr ? static_cast<uint32_t>(node - lineRecords) : 0;
+}
 
 struct Document {
   LineNode* firstLine;
