@@ -20,6 +20,7 @@
 
 #ifdef RUVO_POISON_LINE_NODES
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #define POISON_BYTES(at, bytes) ASAN_POISON_MEMORY_REGION((at), (bytes))
 #define UNPOISON_BYTES(at, bytes) ASAN_UNPOISON_MEMORY_REGION((at), (bytes))
 #else
@@ -76,6 +77,11 @@ bool Reserve() {
   }
   lineRecords = static_cast<LineNode*>(AlignedStart(block));
   reservedBytes = bytes;
+#ifdef RUVO_POISON_LINE_NODES
+  // The texts are reachable only through the records: the leak checker must
+  // look in them (it skips what is not committed).
+  __lsan_register_root_region(lineRecords, reservedBytes);
+#endif
   return true;
 }
 
