@@ -7,27 +7,29 @@
 struct LineNode;
 
 // Every record lives in one range of addresses (document/line_pool.cpp), so a
-// link between lines can be the record's number there instead of a pointer:
-// record n is lineRecords[n], and number 0, never handed out, is null. Set once,
-// before the first record is handed out, and never changed.
+// link between lines can be the record's place in it instead of a pointer: its
+// offset from lineRecords in words of the record's alignment (8 bytes), which a
+// load through the link scales for free. Offset 0, record 0, is never handed
+// out and stands for null. Set once, before the first record is handed out, and
+// never changed.
 extern LineNode* lineRecords;
 
 // Reads and assigns like a LineNode*, in half the bytes; zeroed, it is null.
 struct LineLink {
-  uint32_t index;
+  uint32_t words;
 
   LineLink() = default;
-  LineLink(LineNode* node) : index(IndexOf(node)) {}
+  LineLink(LineNode* node) : words(WordsOf(node)) {}
   LineLink& operator=(LineNode* node) {
-    index = IndexOf(node);
+    words = WordsOf(node);
     return *this;
   }
   operator LineNode*() const;
   LineNode* operator->() const { return *this; }
-  friend bool operator==(LineLink link, std::nullptr_t) { return link.index == 0; }
+  friend bool operator==(LineLink link, std::nullptr_t) { return link.words == 0; }
 
  private:
-  static uint32_t IndexOf(LineNode* node);
+  static uint32_t WordsOf(LineNode* node);
 };
 
 struct LineNode {
@@ -40,9 +42,13 @@ struct LineNode {
 
 static_assert(sizeof(void*) != 8 || sizeof(LineNode) == 24, "a line record is 24 bytes");
 
-inline LineLink::operator LineNode*() const { return index != 0 ? lineRecords + index : nullptr; }
-inline uint32_t LineLink::IndexOf(LineNode* node) {
-  return node != nullptr ? static_cast<uint32_t>(node - lineRecords) : 0;
+inline LineLink::operator LineNode*() const {
+  return words != 0 ? reinterpret_cast<LineNode*>(reinterpret_cast<char*>(lineRecords) + size_t{words} * alignof(LineNode)) : nullptr;
+}
+inline uint32_t LineLink::WordsOf(LineNode* node) {
+  if (node == nullptr) return 0;
+  return static_cast<uint32_t>(static_cast<uintptr_t>(reinterpret_cast<char*>(node) - reinterpret_cast<char*>(lineRecords)) /
+                               alignof(LineNode));
 }
 
 struct Document {

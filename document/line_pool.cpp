@@ -34,9 +34,8 @@ LineNode* lineRecords = nullptr;
 
 namespace {
 
-// A document never has more lines than lineCount can count, and a link holds
-// any of their numbers.
-constexpr uint64_t kMostRecords = uint64_t{1} << 31;
+// A link holds the offset of any of these records in words of their alignment.
+constexpr uint64_t kMostRecords = UINT32_MAX / (sizeof(LineNode) / alignof(LineNode));
 // The range grows by small steps up to its first large page, so that a small
 // document costs little, then by large pages.
 constexpr size_t kSmallStepBytes = 64 * 1024;
@@ -47,7 +46,7 @@ constexpr size_t kLeastReserveBytes = kLargeStepBytes;
 size_t reservedBytes = 0;   // from lineRecords on
 size_t committedBytes = 0;  // from lineRecords on
 size_t usedRecords = 1;     // records handed out at least once; record 0 never is
-uint32_t freeRecords = 0;   // returned records, chained through next
+LineNode* freeRecords = nullptr;  // returned records, chained through next
 long liveNodes = 0;
 
 size_t CommittedRecords() { return committedBytes / sizeof(LineNode); }
@@ -59,7 +58,7 @@ void* AlignedStart(void* block) {
 }
 
 bool Reserve() {
-  constexpr uint64_t kMostBytes = kMostRecords * sizeof(LineNode);
+  constexpr uint64_t kMostBytes = kMostRecords * sizeof(LineNode) / kLargeStepBytes * kLargeStepBytes;
   size_t bytes = kMostBytes < SIZE_MAX / 4 ? static_cast<size_t>(kMostBytes) : SIZE_MAX / 4 / kLargeStepBytes * kLargeStepBytes;
   void* block = ReservePages(bytes + kLargeStepBytes);
   if (block == nullptr) {
@@ -101,22 +100,22 @@ bool Grow() {
 #ifdef RUVO_POISON_LINE_NODES
 // Freed records, oldest first, not yet back in freeRecords.
 constexpr size_t kQuarantineRecords = 64 * 1024;
-uint32_t quarantine[kQuarantineRecords];
+LineNode* quarantine[kQuarantineRecords];
 size_t quarantineStart = 0;
 size_t quarantineCount = 0;
 
 void Quarantine(LineNode* node) {
   POISON_RECORDS(node, 1);
   if (quarantineCount == kQuarantineRecords) {
-    LineNode* oldest = lineRecords + quarantine[quarantineStart];
+    LineNode* oldest = quarantine[quarantineStart];
     quarantineStart = (quarantineStart + 1) % kQuarantineRecords;
     --quarantineCount;
     UNPOISON_RECORDS(oldest, 1);
-    oldest->next.index = freeRecords;
-    freeRecords = static_cast<uint32_t>(oldest - lineRecords);
+    oldest->next = freeRecords;
+    freeRecords = oldest;
     POISON_RECORDS(oldest, 1);
   }
-  quarantine[(quarantineStart + quarantineCount) % kQuarantineRecords] = static_cast<uint32_t>(node - lineRecords);
+  quarantine[(quarantineStart + quarantineCount) % kQuarantineRecords] = node;
   ++quarantineCount;
 }
 #endif
@@ -126,10 +125,10 @@ void Quarantine(LineNode* node) {
 LineNode* TakeLineNode() {
   if (AllocationShouldFail()) return nullptr;
   LineNode* node;
-  if (freeRecords != 0) {
-    node = lineRecords + freeRecords;
+  if (freeRecords != nullptr) {
+    node = freeRecords;
     UNPOISON_RECORDS(node, 1);
-    freeRecords = node->next.index;
+    freeRecords = node->next;
   } else {
     if (usedRecords >= CommittedRecords() && !Grow()) return nullptr;
     node = lineRecords + usedRecords++;
@@ -172,8 +171,8 @@ void ReturnLineNode(LineNode* node) {
 #ifdef RUVO_POISON_LINE_NODES
   Quarantine(node);
 #else
-  node->next.index = freeRecords;
-  freeRecords = static_cast<uint32_t>(node - lineRecords);
+  node->next = freeRecords;
+  freeRecords = node;
 #endif
 }
 
@@ -183,7 +182,7 @@ void ReleaseIdleLinePool() {
   DecommitPages(lineRecords, committedBytes);
   committedBytes = 0;
   usedRecords = 1;
-  freeRecords = 0;
+  freeRecords = nullptr;
 #ifdef RUVO_POISON_LINE_NODES
   quarantineStart = 0;
   quarantineCount = 0;
