@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/shell.h"
+#include "files/early_read.h"
 #include "files/lifecycle.h"
 #include "files/recovery.h"
 #include "resources/resource.h"
@@ -34,7 +35,10 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
                                nullptr, instance, nullptr);
   PublishMainWindowHandle();
+  // The file may have been read while the toolkit started; the lines wait for its open.
+  FinishEarlyRead();
   ParseCommandLine(mainWindow, commandLine);
+  DropEarlyRead();
   ShowWindow(mainWindow, showCommand);
   UpdateWindow(mainWindow);
   ReportDamagedStore();
@@ -47,4 +51,4 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
   return exitCode;
 }
 
-const ProgramEntry programEntry = {WinMain, {IDI_RUVO, IDI_RUVO_SMALL}, IDS_NAME_NOT_CP932};
+const ProgramEntry programEntry = {WinMain, {IDI_RUVO, IDI_RUVO_SMALL}, IDS_NAME_NOT_CP932, StartEarlyReadOfArguments};

@@ -30,13 +30,11 @@ bool RefillLineRun(LineRun* run) {
   if (run->left != 0) ReturnLineNodeRun(run->next, run->left);
   run->next = first;
   run->left = got;
-  ++documentChanges;
   return true;
 }
 
 void EndLineRun(LineRun* run) {
   if (run->left != 0) ReturnLineNodeRun(run->next, run->left);
-  document.lineCount += run->made;
   *run = {nullptr, 0, 0};
 }
 

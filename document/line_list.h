@@ -88,8 +88,10 @@ LineNode* AllocLine();
 // Lines made many at a time, for the reader: records are taken from the pool
 // a run at a time (RefillLineRun, when none is left), AllocLineFrom hands them
 // out one by one with their fields undefined (the caller sets them all), and
-// EndLineRun gives the rest back and counts the lines handed out in lineCount.
-// A run is the caller's own; the pool calls are not for two threads at once.
+// EndLineRun gives the rest back. The caller counts and links the lines, in
+// the document or in a chain of its own (a read beside the program's start),
+// and counts them as changes. A run is the caller's own; the pool calls are
+// not for two threads at once.
 struct LineRun {
   LineNode* next;
   size_t left;

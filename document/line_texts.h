@@ -14,5 +14,13 @@ char* NewReadBlock(uint64_t size);
 bool IsStoredText(const char* text);
 // Frees a line's text unless it lies in the store.
 void FreeLineText(char* text);
-// Gives the store's blocks back; only once no line points into them.
+// Gives the store's blocks back; only once no line points into them. Held
+// blocks stay.
 void ReleaseLineTexts();
+
+// A block like NewReadBlock's for a read whose lines are not the document's
+// yet: ReleaseLineTexts leaves it alone until KeepHeldBlocks makes it one of
+// the store's, or FreeHeldBlocks frees it.
+char* NewHeldReadBlock(uint64_t size);
+void KeepHeldBlocks();
+void FreeHeldBlocks();

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "document/doc_alloc.h"
+#include "document/fast_tab_width.h"
 #include "document/line_texts.h"
+#include "files/early_read.h"
 #include "files/text_file_read.h"
 #include "files/wait_cursor.h"
 #include "platform/file_system.h"
@@ -89,12 +91,23 @@ int ReadTextFile(const char* path) {
   uint64_t fileSize = 0;
   FILE* stream = OpenFileForReading(nativePath.c_str(), &fileSize);
   if (stream == nullptr) return 0;
+  // The program may have read this very file while it started.
+  if (TakeEarlyRead(stream)) {
+    std::fclose(stream);
+    return 1;
+  }
   // The pieces go straight from the system into the document's block.
   std::setvbuf(stream, nullptr, _IONBF, 0);
   FreeAllLines();
-  int result = ReadLines(stream, fileSize, ReadSizes{lineLimit, pieceBytes, firstBlockRoom});
+  Document read{};
+  int result = ReadLines(stream, fileSize, ChosenReadSizes(false), &read);
+  InstallReadLines(read);
   std::fclose(stream);
   return result;
+}
+
+ReadSizes ChosenReadSizes(bool holdBlocks) {
+  return ReadSizes{lineLimit, pieceBytes, firstBlockRoom, static_cast<unsigned>(CurrentTabWidth()), holdBlocks};
 }
 
 int IsSpecialFile(const char* path) {

@@ -11,7 +11,6 @@
 #include "document/line_list.h"
 #include "document/line_texts.h"
 #include "files/fast_group_scan.h"
-#include "platform/memory_pages.h"
 
 namespace {
 
@@ -30,25 +29,57 @@ constexpr uint64_t kNowhere = UINT64_MAX;
 
 // A block in the store for room bytes of the file and a byte after them for
 // the last line's NUL.
-char* NewFileBlock(uint64_t room) { return NewReadBlock(room + 1); }
+char* NewFileBlock(uint64_t room, bool held) { return held ? NewHeldReadBlock(room + 1) : NewReadBlock(room + 1); }
 
-// Faults a block's pages in on a thread of its own while the reader fills it:
-// zeroing fresh pages costs about as much as the read, and the two overlap.
+// Faults a block's pages in on a thread of its own, ahead of the reader that
+// fills them: zeroing fresh pages costs about as much as the read, and the two
+// overlap. A store per page from here is cheaper for every other thread than
+// asking the system to populate the range, which holds the address space's
+// lock that the toolkit's own mappings wait for.
 class PageFaulter {
  public:
   void Start(char* block, uint64_t bytes) {
     try {
-      thread_ = std::thread(PopulatePages, static_cast<void*>(block), static_cast<size_t>(bytes));
+      thread_ = std::thread([=, this] { Fault(block, bytes); });
+      running_ = true;
     } catch (const std::system_error&) {
       // Without the thread the reader takes the faults itself.
     }
   }
+
+  // Waits until the pages before byte upTo are in, when the thread runs.
+  void WaitFor(uint64_t upTo) {
+    if (!running_) return;
+    std::unique_lock<std::mutex> hold(lock_);
+    moved_.wait(hold, [&] { return faulted_ >= upTo; });
+  }
+
   ~PageFaulter() {
     if (thread_.joinable()) thread_.join();
   }
 
  private:
+  static constexpr uint64_t kPage = 4096;
+  static constexpr uint64_t kReport = 1u << 20;
+
+  // Only bytes no one has written yet are stored to: the reader waits for them.
+  void Fault(char* block, uint64_t bytes) {
+    for (uint64_t at = 0; at < bytes; at += kReport) {
+      const uint64_t end = bytes - at < kReport ? bytes : at + kReport;
+      for (uint64_t page = at; page < end; page += kPage) block[page] = 0;
+      {
+        std::lock_guard<std::mutex> hold(lock_);
+        faulted_ = end;
+      }
+      moved_.notify_all();
+    }
+  }
+
   std::thread thread_;
+  bool running_ = false;
+  std::mutex lock_;
+  std::condition_variable moved_;
+  uint64_t faulted_ = 0;
 };
 
 // Reads the file into the block on a thread of its own, a piece at a time,
@@ -59,9 +90,9 @@ class BlockFiller {
  public:
   enum State : uint64_t { kReading = 0, kAtEnd = 1, kFailed = 2, kFull = 3 };
 
-  bool Start(FILE* stream, char* block, uint64_t room, size_t piece) {
+  bool Start(FILE* stream, char* block, uint64_t room, size_t piece, PageFaulter* faulter) {
     try {
-      thread_ = std::thread([=, this] { Fill(stream, block, room, piece); });
+      thread_ = std::thread([=, this] { Fill(stream, block, room, piece, faulter); });
       return true;
     } catch (const std::system_error&) {
       return false;
@@ -83,7 +114,7 @@ class BlockFiller {
   ~BlockFiller() { Finish(); }
 
  private:
-  void Fill(FILE* stream, char* block, uint64_t room, size_t piece) {
+  void Fill(FILE* stream, char* block, uint64_t room, size_t piece, PageFaulter* faulter) {
     uint64_t filled = 0;
     State state = kReading;
     while (state == kReading) {
@@ -91,6 +122,7 @@ class BlockFiller {
       if (want == 0) {
         state = kFull;
       } else {
+        faulter->WaitFor(filled + want);
         const size_t n = std::fread(block + filled, 1, want, stream);
         filled += n;
         if (n < want) state = std::ferror(stream) ? kFailed : kAtEnd;
@@ -113,9 +145,10 @@ class BlockFiller {
 // run of records (taken under the pool's lock when two scans share the pool).
 class LineScanner {
  public:
-  LineScanner(char* block, unsigned tab, uint64_t lineLimit, std::mutex* pool)
-      : block_(block), tab_(tab), lineLimit_(lineLimit), pool_(pool) {}
+  LineScanner(char* block, unsigned tab, uint64_t lineLimit, std::mutex* pool, Document* into)
+      : block_(block), tab_(tab), lineLimit_(lineLimit), pool_(pool), into_(into) {}
   ~LineScanner() {
+    into_->lineCount += run_.made;
     std::lock_guard<std::mutex> hold(*pool_);
     EndLineRun(&run_);
   }
@@ -186,17 +219,17 @@ class LineScanner {
     lineStart_ = 0;
   }
 
-  // Links this scan's lines after the document's.
+  // Links this scan's lines after the ones read before.
   void LinkInto() {
     if (first_ == nullptr) return;
-    if (document.lastLine == nullptr) {
-      document.firstLine = first_;
+    if (into_->lastLine == nullptr) {
+      into_->firstLine = first_;
     } else {
-      document.lastLine->next = first_;
-      first_->prev = document.lastLine;
+      into_->lastLine->next = first_;
+      first_->prev = into_->lastLine;
     }
-    document.lastLine = last_;
-    if (widest_ > document.widestLine) document.widestLine = widest_;
+    into_->lastLine = last_;
+    if (widest_ > into_->widestLine) into_->widestLine = widest_;
     first_ = last_ = nullptr;
   }
 
@@ -246,6 +279,7 @@ class LineScanner {
   unsigned tab_;
   uint64_t lineLimit_;
   std::mutex* pool_;
+  Document* into_;
   uint64_t i_ = 0;          // the next byte to scan
   uint64_t lineStart_ = 0;  // where the open line starts
   bool trail_ = false;      // byte i_ is the second of a pair
@@ -288,8 +322,8 @@ PartEnd ScanUntil(LineScanner& scan, BlockFiller& filler, uint64_t filled, Block
 // on a thread of its own while the parts before it are scanned by others.
 class PartScan {
  public:
-  PartScan(char* block, unsigned tab, uint64_t lineLimit, std::mutex* pool)
-      : scanner_(block, tab, lineLimit, pool) {}
+  PartScan(char* block, unsigned tab, uint64_t lineLimit, std::mutex* pool, Document* into)
+      : scanner_(block, tab, lineLimit, pool, into) {}
   ~PartScan() { Finish(); }
 
   // Without a thread the part scans nothing, and the part before goes on over it.
@@ -376,19 +410,19 @@ PartEnd ScanUntil(LineScanner& scan, BlockFiller& filler, uint64_t filled, Block
 
 }  // namespace
 
-int ReadLines(FILE* stream, uint64_t fileSize, const ReadSizes& sizes) {
+int ReadLines(FILE* stream, uint64_t fileSize, const ReadSizes& sizes, Document* into) {
   uint64_t room = sizes.firstRoom != 0 ? sizes.firstRoom : fileSize + kGrowthRoom;
-  char* block = NewFileBlock(room);
+  char* block = NewFileBlock(room, sizes.holdBlocks);
   if (block == nullptr) return 0;
-  const unsigned tab = static_cast<unsigned>(CurrentTabWidth());
+  const unsigned tab = sizes.tabWidth;
   std::mutex pool;
-  LineScanner first(block, tab, sizes.lineLimit, &pool);
+  LineScanner first(block, tab, sizes.lineLimit, &pool, into);
   // The threads end before the scanners and the block can go: declared after them.
   PageFaulter faulter;
   BlockFiller filler;
-  PartScan parts[kMostParts - 1] = {{block, tab, sizes.lineLimit, &pool},
-                                    {block, tab, sizes.lineLimit, &pool},
-                                    {block, tab, sizes.lineLimit, &pool}};
+  PartScan parts[kMostParts - 1] = {{block, tab, sizes.lineLimit, &pool, into},
+                                    {block, tab, sizes.lineLimit, &pool, into},
+                                    {block, tab, sizes.lineLimit, &pool, into}};
   PartScan* later[kMostParts - 1] = {&parts[0], &parts[1], &parts[2]};
   LineScanner* tail = &first;  // the scan the file's end belongs to
   uint64_t filled = 0;         // bytes of the file in the block
@@ -396,7 +430,7 @@ int ReadLines(FILE* stream, uint64_t fileSize, const ReadSizes& sizes) {
 
   if (room >= kThreadsFrom) {
     faulter.Start(block, room);
-    filling = filler.Start(stream, block, room, sizes.piece);
+    filling = filler.Start(stream, block, room, sizes.piece, &faulter);
   }
   // The cores left beside this thread, the filler and the faulter.
   const unsigned cores = std::thread::hardware_concurrency();
@@ -440,7 +474,7 @@ int ReadLines(FILE* stream, uint64_t fileSize, const ReadSizes& sizes) {
     if (filled == room && !filling) {
       const uint64_t carried = filled - scan.LineStart();
       const uint64_t more = room > kGrowthRoom ? room : kGrowthRoom;
-      char* bigger = NewFileBlock(carried + more);
+      char* bigger = NewFileBlock(carried + more, sizes.holdBlocks);
       if (bigger == nullptr) break;
       scan.CarryTo(bigger);
       block = bigger;
@@ -475,4 +509,9 @@ int ReadLines(FILE* stream, uint64_t fileSize, const ReadSizes& sizes) {
   }
   scan.LinkInto();
   return 0;
+}
+
+void InstallReadLines(const Document& read) {
+  document = read;
+  ++documentChanges;
 }

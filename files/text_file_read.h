@@ -9,13 +9,26 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "document/line_list.h"
+
 struct ReadSizes {
   uint64_t lineLimit;  // the longest line taken, in bytes
   size_t piece;        // bytes asked of the stream at a time
   uint64_t firstRoom;  // room of the first block; 0: the file's size and a little
+  unsigned tabWidth;   // for the widest line
+  bool holdBlocks;     // the blocks are held (NewHeldReadBlock): into is not the document
 };
 
-// Builds the document (emptied before) from the open stream of a file of
-// about fileSize bytes; 1 on success, 0 (document half built) on a failed
-// read, a line past the limit or memory running out.
-int ReadLines(FILE* stream, uint64_t fileSize, const ReadSizes& sizes);
+// The sizes the program reads with now (tests change them), with the current
+// tab width.
+ReadSizes ChosenReadSizes(bool holdBlocks);
+
+// Builds lines in *into (empty before) from the open stream of a file of about
+// fileSize bytes, touching neither the document nor the change count; 1 on
+// success, 0 (lines half built) on a failed read, a line past the limit or
+// memory running out. Nothing else may use the line pool or the text store
+// meanwhile.
+int ReadLines(FILE* stream, uint64_t fileSize, const ReadSizes& sizes, Document* into);
+
+// Makes read's lines the document's, which FreeAllLines emptied before.
+void InstallReadLines(const Document& read);

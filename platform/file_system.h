@@ -45,6 +45,8 @@ struct FileStamp {
   int64_t mtimeNanoseconds;
 };
 bool StampOfFile(const char* path, FileStamp* stamp);
+// The same of the file an open stream reads.
+bool StampOfStream(FILE* stream, FileStamp* stamp);
 
 // A FIFO, a device or a socket: there, and neither a regular file nor a folder.
 bool IsSpecialNativeFile(const char* path);

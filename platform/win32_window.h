@@ -340,6 +340,8 @@ struct ProgramEntry {
   int (*winMain)(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
   int iconIds[2];
   UINT nameNotCp932;
+  // Called with the raw arguments before the toolkit starts; may be null.
+  void (*beforeToolkit)(int argc, char** argv);
 };
 extern const ProgramEntry programEntry;
 

@@ -25,14 +25,29 @@ FILE* OpenFileForReading(const char* path, uint64_t* size) {
   return stream;
 }
 
-bool StampOfFile(const char* path, FileStamp* stamp) {
-  struct stat info;
-  if (stat(path, &info) != 0) return false;
+namespace {
+
+void StampFromInfo(const struct stat& info, FileStamp* stamp) {
   stamp->device = static_cast<uint64_t>(info.st_dev);
   stamp->inode = static_cast<uint64_t>(info.st_ino);
   stamp->size = static_cast<int64_t>(info.st_size);
   stamp->mtimeSeconds = static_cast<int64_t>(info.st_mtim.tv_sec);
   stamp->mtimeNanoseconds = static_cast<int64_t>(info.st_mtim.tv_nsec);
+}
+
+}  // namespace
+
+bool StampOfFile(const char* path, FileStamp* stamp) {
+  struct stat info;
+  if (stat(path, &info) != 0) return false;
+  StampFromInfo(info, stamp);
+  return true;
+}
+
+bool StampOfStream(FILE* stream, FileStamp* stamp) {
+  struct stat info;
+  if (fstat(fileno(stream), &info) != 0) return false;
+  StampFromInfo(info, stamp);
   return true;
 }
 

@@ -126,17 +126,11 @@ FILE* OpenFileForReading(const char* path, uint64_t* size) {
   return stream;
 }
 
-bool StampOfFile(const char* path, FileStamp* stamp) {
-  std::wstring wide;
-  if (path == nullptr || !Cp932ToWide(path, &wide)) return false;
-  // Opened for no access at all: reading the stamp neither blocks nor locks.
-  HANDLE file = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+namespace {
+
+bool StampOfHandle(HANDLE file, FileStamp* stamp) {
   BY_HANDLE_FILE_INFORMATION info{};
-  BOOL got = GetFileInformationByHandle(file, &info);
-  CloseHandle(file);
-  if (!got) return false;
+  if (!GetFileInformationByHandle(file, &info)) return false;
   const uint64_t ticks = (static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
                          info.ftLastWriteTime.dwLowDateTime;
   stamp->device = info.dwVolumeSerialNumber;
@@ -145,6 +139,25 @@ bool StampOfFile(const char* path, FileStamp* stamp) {
   stamp->mtimeSeconds = static_cast<int64_t>(ticks / kTicksPerSecond);
   stamp->mtimeNanoseconds = static_cast<int64_t>(ticks % kTicksPerSecond) * 100;
   return true;
+}
+
+}  // namespace
+
+bool StampOfFile(const char* path, FileStamp* stamp) {
+  std::wstring wide;
+  if (path == nullptr || !Cp932ToWide(path, &wide)) return false;
+  // Opened for no access at all: reading the stamp neither blocks nor locks.
+  HANDLE file = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const bool got = StampOfHandle(file, stamp);
+  CloseHandle(file);
+  return got;
+}
+
+bool StampOfStream(FILE* stream, FileStamp* stamp) {
+  const intptr_t handle = _get_osfhandle(_fileno(stream));
+  return handle != -1 && StampOfHandle(reinterpret_cast<HANDLE>(handle), stamp);
 }
 
 bool IsSpecialNativeFile(const char* path) {

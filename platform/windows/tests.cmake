@@ -66,6 +66,9 @@ set(win_tests_left_out
   tests/files/save_identity_test.cpp
   # forked writers under the Linux backend's registry store and user lock
   tests/files/recent_list_test.cpp
+  # the read while the toolkit starts, which only the desktop program does; its
+  # test puts a file's time back to the nanosecond, which the C++ library here cannot
+  tests/files/early_read_test.cpp
 )
 
 # Suites: name, then its sources (globs, parted by |).
