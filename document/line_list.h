@@ -43,12 +43,13 @@ struct LineNode {
 static_assert(sizeof(void*) != 8 || sizeof(LineNode) == 24, "a line record is 24 bytes");
 
 inline LineLink::operator LineNode*() const {
-  return words != 0 ? reinterpret_cast<LineNode*>(reinterpret_cast<char*>(lineRecords) + size_t{words} * alignof(LineNode)) : nullptr;
+  if (words == 0) return nullptr;
+  return reinterpret_cast<LineNode*>(reinterpret_cast<char*>(lineRecords) + size_t{words} * alignof(LineNode));
 }
 inline uint32_t LineLink::WordsOf(LineNode* node) {
   if (node == nullptr) return 0;
-  return static_cast<uint32_t>(static_cast<uintptr_t>(reinterpret_cast<char*>(node) - reinterpret_cast<char*>(lineRecords)) /
-                               alignof(LineNode));
+  const ptrdiff_t bytes = reinterpret_cast<char*>(node) - reinterpret_cast<char*>(lineRecords);
+  return static_cast<uint32_t>(static_cast<size_t>(bytes) / alignof(LineNode));
 }
 
 struct Document {

@@ -59,7 +59,8 @@ void* AlignedStart(void* block) {
 
 bool Reserve() {
   constexpr uint64_t kMostBytes = kMostRecords * sizeof(LineNode) / kLargeStepBytes * kLargeStepBytes;
-  size_t bytes = kMostBytes < SIZE_MAX / 4 ? static_cast<size_t>(kMostBytes) : SIZE_MAX / 4 / kLargeStepBytes * kLargeStepBytes;
+  constexpr uint64_t kRoomBytes = SIZE_MAX / 4 / kLargeStepBytes * kLargeStepBytes;  // a 32-bit space's share
+  size_t bytes = static_cast<size_t>(kMostBytes < kRoomBytes ? kMostBytes : kRoomBytes);
   void* block = ReservePages(bytes + kLargeStepBytes);
   if (block == nullptr) {
     // Address space is limited: find the most it grants, and keep a quarter
