@@ -181,6 +181,9 @@ void ReleaseIdleLinePool() {
   if (liveNodes != 0 || committedBytes == 0) return;
   // The addresses stay reserved, so every link number keeps its meaning.
   DecommitPages(lineRecords, committedBytes);
+  // The lines' texts went with them: the heap they leave is merged, as it was
+  // when the records themselves lived there.
+  TrimHeap();
   committedBytes = 0;
   usedRecords = 1;
   freeRecords = nullptr;

@@ -22,3 +22,7 @@ void* ReservePages(size_t bytes);
 bool CommitPages(void* block, size_t bytes, bool large);
 // Gives the memory behind part of a reservation back, keeping the addresses.
 void DecommitPages(void* block, size_t bytes);
+
+// Merges the heap's free blocks and gives what lies free at its end back to
+// the system, after a store of many small blocks was freed at once.
+void TrimHeap();

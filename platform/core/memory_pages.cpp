@@ -1,5 +1,6 @@
 #include "platform/memory_pages.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 void* MapPages(size_t bytes) {
@@ -51,3 +52,8 @@ void DecommitPages(void* block, size_t bytes) {
   madvise(block, bytes, MADV_DONTNEED);
   mprotect(block, bytes, PROT_NONE);
 }
+
+// Small freed blocks wait unmerged in the allocator's quick lists until a large
+// request or free; merging them now lets the next document's texts be laid out
+// in order again.
+void TrimHeap() { malloc_trim(0); }

@@ -18,3 +18,6 @@ bool CommitPages(void* block, size_t bytes, bool) {
 }
 
 void DecommitPages(void* block, size_t bytes) { VirtualFree(block, bytes, MEM_DECOMMIT); }
+
+// The system's heap merges free blocks as they are freed.
+void TrimHeap() {}
