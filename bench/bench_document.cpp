@@ -180,7 +180,8 @@ void BM_LoadedDocumentMemory(benchmark::State& state) {
     ResetPeakRss();
     if (!ReadTextFile(file.path.c_str())) state.SkipWithError("read failed");
     long peak = StatusKb("VmHWM:");
-    heapRatio = static_cast<double>(HeapInUse() - heapBefore) / static_cast<double>(file.size);
+    // Signed: a read that takes almost nothing from the heap can end with less of it in use.
+    heapRatio = (static_cast<double>(HeapInUse()) - static_cast<double>(heapBefore)) / static_cast<double>(file.size);
     peakRatio = static_cast<double>(peak - rssBefore) * 1024.0 / static_cast<double>(file.size);
   }
   state.counters["file_MB"] = static_cast<double>(file.size) / (1 << 20);

@@ -4,13 +4,53 @@
 #include <cstddef>
 #include <cstdint>
 
+struct LineNode;
+
+// Every record lives in one range of addresses (document/line_pool.cpp), so a
+// link between lines can be the record's place in it instead of a pointer: its
+// offset from lineRecords in words of the record's alignment (8 bytes), which a
+// load through the link scales for free. Offset 0, record 0, is never handed
+// out and stands for null. Set once, before the first record is handed out, and
+// never changed.
+extern LineNode* lineRecords;
+
+// Reads and assigns like a LineNode*, in half the bytes; zeroed, it is null.
+struct LineLink {
+  uint32_t words;
+
+  LineLink() = default;
+  LineLink(LineNode* node) : words(WordsOf(node)) {}
+  LineLink& operator=(LineNode* node) {
+    words = WordsOf(node);
+    return *this;
+  }
+  operator LineNode*() const;
+  LineNode* operator->() const { return *this; }
+  friend bool operator==(LineLink link, std::nullptr_t) { return link.words == 0; }
+
+ private:
+  static uint32_t WordsOf(LineNode* node);
+};
+
 struct LineNode {
-  LineNode* prev;  // null for the first line
-  LineNode* next;  // null for the last line
-  char* text;      // byteLength bytes and a NUL, owned by the line
+  LineLink prev;  // null for the first line
+  LineLink next;  // null for the last line
+  char* text;     // byteLength bytes and a NUL, owned by the line
   uint32_t byteLength;
   int32_t charCount;  // a double-byte pair counts as one
 };
+
+static_assert(sizeof(void*) != 8 || sizeof(LineNode) == 24, "a line record is 24 bytes");
+
+inline LineLink::operator LineNode*() const {
+  if (words == 0) return nullptr;
+  return reinterpret_cast<LineNode*>(reinterpret_cast<char*>(lineRecords) + size_t{words} * alignof(LineNode));
+}
+inline uint32_t LineLink::WordsOf(LineNode* node) {
+  if (node == nullptr) return 0;
+  const ptrdiff_t bytes = reinterpret_cast<char*>(node) - reinterpret_cast<char*>(lineRecords);
+  return static_cast<uint32_t>(static_cast<size_t>(bytes) / alignof(LineNode));
+}
 
 struct Document {
   LineNode* firstLine;

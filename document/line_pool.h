@@ -1,6 +1,7 @@
 // Storage for LineNode records. A document of a million lines would otherwise
 // pay the allocator's per-block overhead on every record; the pool carves them
-// from large slabs and keeps freed records for reuse.
+// from one reserved range of addresses, committed as it grows, which also lets
+// a link between records be a 32-bit number, and keeps freed records for reuse.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,6 @@
 #include "platform/memory_pages.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 void* MapPages(size_t bytes) {
@@ -28,3 +29,31 @@ void PopulatePages(void* block, size_t bytes) {
   (void)bytes;
 #endif
 }
+
+void* ReservePages(size_t bytes) {
+  // Inaccessible and unaccounted until committed, so a reservation far larger
+  // than the memory costs nothing but addresses.
+  void* mapped = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  return mapped == MAP_FAILED ? nullptr : mapped;
+}
+
+bool CommitPages(void* block, size_t bytes, bool large) {
+  if (mprotect(block, bytes, PROT_READ | PROT_WRITE) != 0) return false;
+#ifdef MADV_HUGEPAGE
+  if (large) madvise(block, bytes, MADV_HUGEPAGE);
+#else
+  (void)large;
+#endif
+  return true;
+}
+
+void DecommitPages(void* block, size_t bytes) {
+  // Dropped pages read back as zeros, like freshly committed ones.
+  madvise(block, bytes, MADV_DONTNEED);
+  mprotect(block, bytes, PROT_NONE);
+}
+
+// Small freed blocks wait unmerged in the allocator's quick lists until a large
+// request or free; merging them now lets the next document's texts be laid out
+// in order again.
+void TrimHeap() { malloc_trim(0); }

@@ -9,3 +9,15 @@ void UnmapPages(void* block, size_t) { VirtualFree(block, 0, MEM_RELEASE); }
 
 // Committed pages are zeroed when first touched; nothing here faults them in early.
 void PopulatePages(void*, size_t) {}
+
+void* ReservePages(size_t bytes) { return VirtualAlloc(nullptr, bytes, MEM_RESERVE, PAGE_NOACCESS); }
+
+// Large pages need a privilege an editor does not hold: ordinary pages always.
+bool CommitPages(void* block, size_t bytes, bool) {
+  return VirtualAlloc(block, bytes, MEM_COMMIT, PAGE_READWRITE) != nullptr;
+}
+
+void DecommitPages(void* block, size_t bytes) { VirtualFree(block, bytes, MEM_DECOMMIT); }
+
+// The system's heap merges free blocks as they are freed.
+void TrimHeap() {}

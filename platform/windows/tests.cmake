@@ -56,6 +56,8 @@ set(win_tests_left_out
   tests/tools/tool_launch_test.cpp
   # the POSIX regular expressions of the C library, which Windows has not
   tests/search/posix_names_test.cpp
+  # a limit on address space, set with Linux's resource limits
+  tests/document/line_pool_limit_test.cpp
   # FIFOs, sockets and devices as files: Linux's kinds of non-regular file
   tests/files/non_regular_input_test.cpp
   # Linux's save: owners, mode bits, hard links, resource limits, unnamed files
