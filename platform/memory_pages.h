@@ -9,13 +9,10 @@
 void* MapPages(size_t bytes);
 // Gives back a block MapPages or ReservePages made, with the size it was asked for.
 void UnmapPages(void* block, size_t bytes);
-// Makes the block's pages present, zeroed where untouched, without changing a
-// byte, so that another thread can take the cost of fresh pages while one
-// fills them. Does nothing where the system cannot do it.
-void PopulatePages(void* block, size_t bytes);
 
 // Address space with no memory behind it, for a store that must stay in one
-// place while it grows: null when the system refuses that much. Its parts are committed and decommitted in whole pages.
+// place while it grows: null when the system refuses that much. Its parts are
+// committed and decommitted in whole pages.
 void* ReservePages(size_t bytes);
 // Puts zeroed memory behind part of a reservation; false when the system has
 // none. `large` asks for large pages where the system has them.

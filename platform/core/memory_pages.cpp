@@ -14,22 +14,6 @@ void* MapPages(size_t bytes) {
 
 void UnmapPages(void* block, size_t bytes) { munmap(block, bytes); }
 
-void PopulatePages(void* block, size_t bytes) {
-#ifdef MADV_POPULATE_WRITE
-  // A piece at a time: the call holds the address space's lock, which every
-  // other thread's mmap (a new slab, a library the toolkit loads) waits for.
-  constexpr size_t kPiece = 512u << 10;
-  char* at = static_cast<char*>(block);
-  for (size_t done = 0; done < bytes; done += kPiece) {
-    const size_t piece = bytes - done < kPiece ? bytes - done : kPiece;
-    if (madvise(at + done, piece, MADV_POPULATE_WRITE) != 0) return;
-  }
-#else
-  (void)block;
-  (void)bytes;
-#endif
-}
-
 void* ReservePages(size_t bytes) {
   // Inaccessible and unaccounted until committed, so a reservation far larger
   // than the memory costs nothing but addresses.

@@ -7,9 +7,6 @@ void* MapPages(size_t bytes) { return VirtualAlloc(nullptr, bytes, MEM_RESERVE |
 
 void UnmapPages(void* block, size_t) { VirtualFree(block, 0, MEM_RELEASE); }
 
-// Committed pages are zeroed when first touched; nothing here faults them in early.
-void PopulatePages(void*, size_t) {}
-
 void* ReservePages(size_t bytes) { return VirtualAlloc(nullptr, bytes, MEM_RESERVE, PAGE_NOACCESS); }
 
 // Large pages need a privilege an editor does not hold: ordinary pages always.
