@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "document/address_sanitizer.h"
 #include "document/doc_alloc.h"
 #include "document/line_list.h"
 #include "platform/memory_pages.h"
@@ -10,15 +11,7 @@
 // Under AddressSanitizer a freed record is poisoned and waits in a quarantine
 // before it is reused, so that a use after FreeLine is caught instead of landing
 // in a recycled record.
-#if defined(__SANITIZE_ADDRESS__)
-#define RUVO_POISON_LINE_NODES 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RUVO_POISON_LINE_NODES 1
-#endif
-#endif
-
-#ifdef RUVO_POISON_LINE_NODES
+#ifdef RUVO_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
 #include <sanitizer/lsan_interface.h>
 #define POISON_BYTES(at, bytes) ASAN_POISON_MEMORY_REGION((at), (bytes))
@@ -77,7 +70,7 @@ bool Reserve() {
   }
   lineRecords = static_cast<LineNode*>(AlignedStart(block));
   reservedBytes = bytes;
-#ifdef RUVO_POISON_LINE_NODES
+#ifdef RUVO_ADDRESS_SANITIZER
   // The texts are reachable only through the records: the leak checker must
   // look in them (it skips what is not committed).
   __lsan_register_root_region(lineRecords, reservedBytes);
@@ -98,7 +91,7 @@ bool Grow() {
   return true;
 }
 
-#ifdef RUVO_POISON_LINE_NODES
+#ifdef RUVO_ADDRESS_SANITIZER
 // Freed records, oldest first, not yet back in freeRecords.
 constexpr size_t kQuarantineRecords = 64 * 1024;
 LineNode* quarantine[kQuarantineRecords];
@@ -169,7 +162,7 @@ void ReturnLineNode(LineNode* node) {
   node->prev = nullptr;
   node->text = nullptr;
   --liveNodes;
-#ifdef RUVO_POISON_LINE_NODES
+#ifdef RUVO_ADDRESS_SANITIZER
   Quarantine(node);
 #else
   node->next = freeRecords;
@@ -187,7 +180,7 @@ void ReleaseIdleLinePool() {
   committedBytes = 0;
   usedRecords = 1;
   freeRecords = nullptr;
-#ifdef RUVO_POISON_LINE_NODES
+#ifdef RUVO_ADDRESS_SANITIZER
   quarantineStart = 0;
   quarantineCount = 0;
 #endif

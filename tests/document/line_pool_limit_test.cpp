@@ -6,19 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "document/address_sanitizer.h"
 #include "document/line_list.h"
 #include "document/line_pool.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define RUVO_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RUVO_TEST_ASAN 1
-#endif
-#endif
-
 // The sanitizer's own reservations leave no room for a limit.
-#ifndef RUVO_TEST_ASAN
+#ifndef RUVO_ADDRESS_SANITIZER
 namespace {
 
 long AddressSpaceBytes() {

@@ -6,15 +6,8 @@
 #include <vector>
 
 #include "doc_fixture.h"
+#include "document/address_sanitizer.h"
 #include "document/line_list.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define RUVO_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RUVO_TEST_ASAN 1
-#endif
-#endif
 
 class LinePool : public DocumentTest {};
 
@@ -71,7 +64,7 @@ TEST_F(LinePool, ADocumentOfManyLinesCanBeMadeAfterOneWasFreed) {
   ExpectConsistent();
 }
 
-#ifdef RUVO_TEST_ASAN
+#ifdef RUVO_ADDRESS_SANITIZER
 TEST_F(LinePool, AUseOfAFreedRecordIsReported) {
   LineNode* line = AllocLine();
   ASSERT_NE(line, nullptr);
