@@ -91,15 +91,13 @@ bool IsStoredText(const char* text) {
 
 void FreeLineText(char* text) {
   if (IsStoredText(text)) return;
-  if (!roomyBlocks.empty()) {
-    const auto block = RoomyBlockOf(text);
-    if (block != roomyBlocks.end()) {
-      DocFree(block->first);
-      roomyBlocks.erase(block);
-      return;
-    }
+  const auto block = RoomyBlockOf(text);
+  if (block == roomyBlocks.end()) {
+    DocFree(text);
+    return;
   }
-  DocFree(text);
+  DocFree(block->first);
+  roomyBlocks.erase(block);
 }
 
 char* NewRoomyText(uint64_t front, uint64_t size) {
@@ -116,7 +114,6 @@ char* NewRoomyText(uint64_t front, uint64_t size) {
 }
 
 bool RoomOfText(const char* text, uint64_t* before, uint64_t* from) {
-  if (roomyBlocks.empty()) return false;
   const auto block = RoomyBlockOf(text);
   if (block == roomyBlocks.end()) return false;
   *before = static_cast<uint64_t>(text - block->first);
