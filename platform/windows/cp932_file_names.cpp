@@ -80,6 +80,16 @@ bool SystemNameToCp932(std::wstring_view wide, std::string* cp932) {
          WideToCp932(shortName, cp932);
 }
 
+std::string LocalProgramFolder() {
+  wchar_t base[MAX_PATH];
+  DWORD got = GetEnvironmentVariableW(L"LOCALAPPDATA", base, MAX_PATH);
+  std::string folder;
+  if (got == 0 || got >= MAX_PATH || !SystemNameToCp932(std::wstring_view(base, got), &folder)) {
+    return std::string();
+  }
+  return folder + "\\ruvo";
+}
+
 DWORD Cp932GetModuleFileName(HMODULE module, LPSTR buffer, DWORD size) {
   std::vector<wchar_t> wide(MAX_PATH);
   DWORD got = 0;

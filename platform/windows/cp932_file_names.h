@@ -18,6 +18,11 @@
 // program that cannot write the long one; false when neither exists.
 bool SystemNameToCp932(std::wstring_view wide, std::string* cp932);
 
+// The program's folder in the user's local application data (%LOCALAPPDATA%\ruvo)
+// in CP932; empty when that has no CP932 form, not even a short one, so that
+// no file of the program's is named there in a mangled form.
+std::string LocalProgramFolder();
+
 DWORD Cp932GetModuleFileName(HMODULE module, LPSTR buffer, DWORD size);
 DWORD Cp932GetFullPathName(LPCSTR name, DWORD size, LPSTR buffer, LPSTR* filePart);
 DWORD Cp932GetLongPathName(LPCSTR name, LPSTR buffer, DWORD size);

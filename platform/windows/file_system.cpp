@@ -87,17 +87,7 @@ int WriteFileAtomically(const char* path, const std::function<bool(FILE*)>& writ
   return 1;
 }
 
-std::string SaveCopyFolder() {
-  // The folder's name as CP932, like every other; a profile path with no CP932
-  // form (not even a short one) gives no folder rather than a mangled one.
-  wchar_t base[MAX_PATH];
-  DWORD got = GetEnvironmentVariableW(L"LOCALAPPDATA", base, MAX_PATH);
-  std::string folder;
-  if (got == 0 || got >= MAX_PATH || !SystemNameToCp932(std::wstring_view(base, got), &folder)) {
-    return std::string();
-  }
-  return folder + "\\ruvo";
-}
+std::string SaveCopyFolder() { return LocalProgramFolder(); }
 
 FILE* OpenFileForReading(const char* path, uint64_t* size) {
   std::wstring wide;

@@ -79,15 +79,8 @@ bool ReadWhole(HANDLE file, char* buffer, DWORD want, DWORD* got) {
 }  // namespace
 
 std::string DefaultRecoveryFolder() {
-  wchar_t base[MAX_PATH];
-  DWORD got = GetEnvironmentVariableW(L"LOCALAPPDATA", base, MAX_PATH);
-  std::string folder;
-  // Under a name with no CP932 form (not even a short one) no file of the
-  // program's could be named: no place at all then.
-  if (got == 0 || got >= MAX_PATH || !SystemNameToCp932(std::wstring_view(base, got), &folder)) {
-    return std::string();
-  }
-  return folder + "\\ruvo\\recovery";
+  const std::string folder = LocalProgramFolder();
+  return folder.empty() ? folder : folder + "\\recovery";
 }
 
 std::string PathInFolder(const std::string& folder, const std::string& name) { return folder + "\\" + name; }
