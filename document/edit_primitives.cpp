@@ -51,8 +51,9 @@ uint64_t SpareFor(uint64_t length) { return length / 8 + 32; }
 // a NUL and more to spare.
 bool MoveToRoomyBlock(LineNode* line, uint64_t length, uint64_t front) {
   const uint64_t kept = length > line->byteLength ? length : line->byteLength;
-  const uint64_t after = kept + 1 + SpareFor(kept);
-  if (after > kMaxLineBytes + 1) return false;
+  // No line holds more than kMaxLineBytes: room beyond that is never used.
+  uint64_t after = kept + 1 + SpareFor(kept);
+  if (after > kMaxLineBytes + 1) after = kMaxLineBytes + 1;
   char* text = NewRoomyText(front, after);
   if (text == nullptr) return false;
   std::memcpy(text, line->text, line->byteLength + 1);
