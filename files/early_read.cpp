@@ -7,6 +7,7 @@
 #include "document/line_list.h"
 #include "document/line_pool.h"
 #include "document/line_texts.h"
+#include "files/file_identity.h"
 #include "files/text_file_read.h"
 #include "platform/file_system.h"
 
@@ -14,8 +15,7 @@ namespace {
 
 struct EarlyRead {
   std::thread thread;
-  FileStamp stamp{};
-  bool stamped = false;
+  FileIdentity identity{};
   ReadSizes sizes{};
   Document lines{};
   int result = 0;
@@ -29,15 +29,10 @@ struct EarlyRead {
 EarlyRead early;
 
 void Read(FILE* stream, uint64_t size) {
-  early.stamped = StampOfStream(stream, &early.stamp);
+  early.identity = IdentityOfStream(stream);
   std::setvbuf(stream, nullptr, _IONBF, 0);
   early.result = ReadLines(stream, size, early.sizes, &early.lines);
   std::fclose(stream);
-}
-
-bool SameStamp(const FileStamp& a, const FileStamp& b) {
-  return a.device == b.device && a.inode == b.inode && a.size == b.size && a.mtimeSeconds == b.mtimeSeconds &&
-         a.mtimeNanoseconds == b.mtimeNanoseconds;
 }
 
 bool NamesRegularFile(const char* path) {
@@ -84,8 +79,7 @@ void FinishEarlyRead() {
 bool TakeEarlyRead(FILE* stream) {
   FinishEarlyRead();
   if (!early.pending) return false;
-  FileStamp now;
-  if (early.result != 1 || !early.stamped || !StampOfStream(stream, &now) || !SameStamp(now, early.stamp)) {
+  if (early.result != 1 || !SameFileState(IdentityOfStream(stream), early.identity)) {
     DropEarlyRead();
     return false;
   }

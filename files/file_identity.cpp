@@ -10,24 +10,26 @@ namespace {
 
 FileIdentity remembered;
 
+FileIdentity IdentityOfStamp(const FileStamp& stamp) {
+  return FileIdentity{1, stamp.device, stamp.inode, stamp.size, stamp.mtimeSeconds, stamp.mtimeNanoseconds};
+}
+
 }  // namespace
 
 FileIdentity IdentityOfFile(const char* cp932Path) {
-  FileIdentity identity{};
   std::string native;
   FileStamp stamp;
   // The stamp never opens the file, so a FIFO or device cannot hold the editor here.
   if (cp932Path == nullptr || cp932Path[0] == '\0' || !Cp932PathToNative(cp932Path, &native) ||
       !StampOfFile(native.c_str(), &stamp)) {
-    return identity;
+    return FileIdentity{};
   }
-  identity.known = 1;
-  identity.device = stamp.device;
-  identity.inode = stamp.inode;
-  identity.size = stamp.size;
-  identity.mtimeSeconds = stamp.mtimeSeconds;
-  identity.mtimeNanoseconds = stamp.mtimeNanoseconds;
-  return identity;
+  return IdentityOfStamp(stamp);
+}
+
+FileIdentity IdentityOfStream(FILE* stream) {
+  FileStamp stamp;
+  return StampOfStream(stream, &stamp) ? IdentityOfStamp(stamp) : FileIdentity{};
 }
 
 bool SameFileState(const FileIdentity& a, const FileIdentity& b) {

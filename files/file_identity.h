@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 struct FileIdentity {
   int known;  // 0: no file was looked at (unnamed, or it could not be)
@@ -15,6 +16,8 @@ struct FileIdentity {
 
 // The identity of the file at the CP932 path now; known is 0 when it cannot be had.
 FileIdentity IdentityOfFile(const char* cp932Path);
+// The identity of the file an open stream reads; known is 0 when it cannot be had.
+FileIdentity IdentityOfStream(FILE* stream);
 // Both known and the same file, size and modification time.
 bool SameFileState(const FileIdentity& a, const FileIdentity& b);
 
