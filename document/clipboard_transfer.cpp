@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "document/edit_primitives.h"
+#include "document/line_places.h"
 #include "document/sjis_text.h"
 #include "platform/win32_clipboard.h"
 #include "platform/win32_text.h"
@@ -18,9 +19,10 @@ struct LinePiece {
 
 LinePiece PieceOf(const LineNode* line, int fromCol, int toCol) {
   if (fromCol >= toCol) return {0, 0};
-  uint32_t span = 0;
-  uint32_t offset = CharSpanToBytes(line->text, fromCol, toCol, &span);
-  return {offset, span};
+  // From the places known on the line: a cut deep in a long line walks only
+  // from the caret.
+  const uint32_t offset = PlaceOfChar(line, fromCol).byte;
+  return {offset, PlaceOfChar(line, toCol).byte - offset};
 }
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }

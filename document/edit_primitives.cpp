@@ -5,6 +5,7 @@
 #include "document/doc_alloc.h"
 #include "document/fast_char_count.h"
 #include "document/fast_move.h"
+#include "document/line_places.h"
 #include "document/line_texts.h"
 #include "document/sjis_text.h"
 #include "document/sjis_walk.h"
@@ -189,7 +190,7 @@ int SplitInPlace(LineNode* line, uint32_t atByte, int lineNo, int group) {
 
   LinkAfter(line, tail);
 
-  // As in SplitAtByte: only a tab the seam freed from a pair can widen the tail.
+  // As in SplitByCopy: only a tab the seam freed from a pair can widen the tail.
   if (seam.start != atByte && std::memchr(tail->text, '\t', seam.end - atByte) != nullptr) {
     WidenWidestLine(tail);
   }
@@ -224,6 +225,82 @@ char* JoinedText(LineNode* line, LineNode* next, uint64_t length) {
   std::memcpy(text, line->text, headLength);
   std::memcpy(text + headLength, next->text, next->byteLength + 1);
   return text;
+}
+
+// A short line's split: the head and the tail in new blocks.
+int SplitByCopy(LineNode* line, uint32_t atByte, int lineNo, int group) {
+  LineNode* tail = AllocLine();
+  if (tail == nullptr) return 0;
+  const uint32_t tailLength = line->byteLength - atByte;
+  char* tailText = NewTextBlock(tailLength);
+  if (tailText == nullptr) {
+    FreeLine(tail);
+    return 0;
+  }
+  const ParseWindow seam = WindowAround(line->text, line->byteLength, atByte, atByte);
+  int headCount = 0;
+  int tailCount = 0;
+  CountsAfterSplit(line->text, line->byteLength, line->charCount, atByte, seam, &headCount, &tailCount);
+  std::memcpy(tailText, line->text + atByte, tailLength + 1);
+  SetText(tail, tailText, tailLength, tailCount);
+  char* head = NewTextBlock(atByte);
+  if (head == nullptr) {
+    FreeLine(tail);
+    return 0;
+  }
+  char* old = line->text;
+  std::memcpy(head, old, atByte);
+  head[atByte] = '\0';
+  SetText(line, head, atByte, headCount);
+
+  LinkAfter(line, tail);
+
+  // The tail starts at column 0; cut between characters it parses as the
+  // whole line did, and cut inside a pair it does so from the seam's end on.
+  // Only a tab before that end, freed from the pair, can make it wider than
+  // the whole line was.
+  if (seam.start != atByte && std::memchr(tail->text, '\t', seam.end - atByte) != nullptr) {
+    WidenWidestLine(tail);
+  }
+  RecordLineSplit(group, lineNo, atByte);
+  FreeLineText(old);
+  return 1;
+}
+
+// A short line's deletion and insertion: a new block, the old text whole until it is built.
+int DeleteByCopy(LineNode* line, uint32_t startByte, uint32_t endByte, int lineNo, int group) {
+  const uint32_t removed = endByte - startByte;
+  const uint32_t length = line->byteLength - removed;
+  char* text = NewTextBlock(length);
+  if (text == nullptr) return 0;
+  char* old = line->text;
+  std::memcpy(text, old, startByte);
+  std::memcpy(text + startByte, old + endByte, line->byteLength - endByte + 1);
+  const ParseWindow window = WindowAround(text, length, startByte, startByte);
+  SetText(line, text, length, CountAfterSplice(old, line->charCount, text, window, 0, removed));
+  // Outside the window the characters are the old ones, and at its end the
+  // columns can only have moved left; only a tab inside it, freed from a pair
+  // that a cut split, can make the line wider.
+  if (std::memchr(text + window.start, '\t', window.end - window.start) != nullptr) WidenWidestLine(line);
+  RecordTextDeleted(group, lineNo, startByte, old + startByte, removed);
+  FreeLineText(old);
+  return 1;
+}
+
+int InsertByCopy(LineNode* line, uint32_t atByte, const char* bytes, uint32_t len, int lineNo, int group) {
+  const uint64_t length = static_cast<uint64_t>(line->byteLength) + len;
+  char* text = NewTextBlock(length);
+  if (text == nullptr) return 0;
+  char* old = line->text;
+  std::memcpy(text, old, atByte);
+  std::memcpy(text + atByte, bytes, len);
+  std::memcpy(text + atByte + len, old + atByte, line->byteLength - atByte + 1);
+  const ParseWindow window = WindowAround(text, static_cast<uint32_t>(length), atByte, atByte + len);
+  SetText(line, text, static_cast<uint32_t>(length), CountAfterSplice(old, line->charCount, text, window, len, 0));
+  WidenWidestLine(line);
+  RecordTextInserted(group, lineNo, atByte, atByte + len);
+  FreeLineText(old);
+  return 1;
 }
 
 }  // namespace
@@ -274,61 +351,45 @@ int DeleteLine(LineNode* line, int lineNo, int group) {
 
 int DeleteBytes(LineNode* line, uint32_t startByte, uint32_t endByte, int lineNo, int group) {
   if (!UsableLine(line) || endByte > line->byteLength || startByte >= endByte) return 0;
-  if (line->byteLength >= kInPlaceBytes) return SpliceInPlace(line, startByte, endByte, nullptr, 0, lineNo, group);
-  const uint32_t removed = endByte - startByte;
-  const uint32_t length = line->byteLength - removed;
-  char* text = NewTextBlock(length);
-  if (text == nullptr) return 0;
-  char* old = line->text;
-  std::memcpy(text, old, startByte);
-  std::memcpy(text + startByte, old + endByte, line->byteLength - endByte + 1);
-  const ParseWindow window = WindowAround(text, length, startByte, startByte);
-  SetText(line, text, length, CountAfterSplice(old, line->charCount, text, window, 0, removed));
-  // Outside the window the characters are the old ones, and at its end the
-  // columns can only have moved left; only a tab inside it, freed from a pair
-  // that a cut split, can make the line wider.
-  if (std::memchr(text + window.start, '\t', window.end - window.start) != nullptr) WidenWidestLine(line);
-  RecordTextDeleted(group, lineNo, startByte, old + startByte, removed);
-  FreeLineText(old);
-  return 1;
+  const uint64_t changesBefore = documentChanges;
+  const uint32_t oldLength = line->byteLength;
+  const int done = line->byteLength >= kInPlaceBytes
+                       ? SpliceInPlace(line, startByte, endByte, nullptr, 0, lineNo, group)
+                       : DeleteByCopy(line, startByte, endByte, lineNo, group);
+  // The bytes before the deletion are the old ones: what is known of them stands.
+  if (done) KeepPlacesBefore(line, changesBefore, oldLength, startByte);
+  return done;
 }
 
 int DeleteChars(LineNode* line, int startCol, int endCol, int lineNo, int group) {
   if (!UsableLine(line) || startCol < 0 || endCol > line->charCount || startCol >= endCol) return 0;
-  const uint32_t startByte = CharsToBytes(line->text, startCol);
-  const uint32_t endByte = startByte + CharsToBytes(line->text + startByte, endCol - startCol);
+  const uint32_t startByte = PlaceOfChar(line, startCol).byte;
+  const uint32_t endByte = PlaceOfChar(line, endCol).byte;
   return DeleteBytes(line, startByte, endByte, lineNo, group);
 }
 
 int InsertBytes(LineNode* line, uint32_t atByte, const char* bytes, uint32_t len, int lineNo, int group) {
   if (!UsableLine(line) || atByte > line->byteLength || bytes == nullptr || len == 0) return 0;
-  if (line->byteLength >= kInPlaceBytes) return SpliceInPlace(line, atByte, atByte, bytes, len, lineNo, group);
-  const uint64_t length = static_cast<uint64_t>(line->byteLength) + len;
-  char* text = NewTextBlock(length);
-  if (text == nullptr) return 0;
-  char* old = line->text;
-  std::memcpy(text, old, atByte);
-  std::memcpy(text + atByte, bytes, len);
-  std::memcpy(text + atByte + len, old + atByte, line->byteLength - atByte + 1);
-  const ParseWindow window = WindowAround(text, static_cast<uint32_t>(length), atByte, atByte + len);
-  SetText(line, text, static_cast<uint32_t>(length), CountAfterSplice(old, line->charCount, text, window, len, 0));
-  WidenWidestLine(line);
-  RecordTextInserted(group, lineNo, atByte, atByte + len);
-  FreeLineText(old);
-  return 1;
+  const uint64_t changesBefore = documentChanges;
+  const uint32_t oldLength = line->byteLength;
+  const int done = line->byteLength >= kInPlaceBytes
+                       ? SpliceInPlace(line, atByte, atByte, bytes, len, lineNo, group)
+                       : InsertByCopy(line, atByte, bytes, len, lineNo, group);
+  if (done) KeepPlacesBefore(line, changesBefore, oldLength, atByte);
+  return done;
 }
 
 int InsertChars(LineNode* line, int col, const char* bytes, uint32_t len, int lineNo, int group) {
   if (!UsableLine(line) || col < 0 || col > line->charCount || bytes == nullptr || len == 0) return 0;
-  return InsertBytes(line, CharsToBytes(line->text, col), bytes, len, lineNo, group);
+  return InsertBytes(line, PlaceOfChar(line, col).byte, bytes, len, lineNo, group);
 }
-
 int JoinWithNext(LineNode* line, int lineNo, int group) {
   if (!UsableLine(line) || !UsableLine(line->next)) return 0;
   LineNode* next = line->next;
   const uint32_t headLength = line->byteLength;
   const uint64_t length = static_cast<uint64_t>(headLength) + next->byteLength;
   if (length > kMaxLineBytes) return 0;
+  const uint64_t changesBefore = documentChanges;
   char* text = JoinedText(line, next, length);
   if (text == nullptr) return 0;
   // What is left of the old texts: none when the join took one of their blocks.
@@ -345,6 +406,7 @@ int JoinWithNext(LineNode* line, int lineNo, int group) {
   }
 
   WidenWidestLine(line);
+  KeepPlacesBefore(line, changesBefore, headLength, headLength);
   RecordLinesJoined(group, lineNo, headLength);
   FreeLine(next);
   if (old != nullptr) FreeLineText(old);
@@ -353,48 +415,18 @@ int JoinWithNext(LineNode* line, int lineNo, int group) {
 
 int SplitAtByte(LineNode* line, uint32_t atByte, int lineNo, int group) {
   if (!UsableLine(line) || atByte > line->byteLength) return 0;
-  if (line->byteLength >= kInPlaceBytes) return SplitInPlace(line, atByte, lineNo, group);
-  LineNode* tail = AllocLine();
-  if (tail == nullptr) return 0;
-  const uint32_t tailLength = line->byteLength - atByte;
-  char* tailText = NewTextBlock(tailLength);
-  if (tailText == nullptr) {
-    FreeLine(tail);
-    return 0;
-  }
-  const ParseWindow seam = WindowAround(line->text, line->byteLength, atByte, atByte);
-  int headCount = 0;
-  int tailCount = 0;
-  CountsAfterSplit(line->text, line->byteLength, line->charCount, atByte, seam, &headCount, &tailCount);
-  std::memcpy(tailText, line->text + atByte, tailLength + 1);
-  SetText(tail, tailText, tailLength, tailCount);
-  char* head = NewTextBlock(atByte);
-  if (head == nullptr) {
-    FreeLine(tail);
-    return 0;
-  }
-  char* old = line->text;
-  std::memcpy(head, old, atByte);
-  head[atByte] = '\0';
-  SetText(line, head, atByte, headCount);
-
-  LinkAfter(line, tail);
-
-  // The tail starts at column 0; cut between characters it parses as the
-  // whole line did, and cut inside a pair it does so from the seam's end on.
-  // Only a tab before that end, freed from the pair, can make it wider than
-  // the whole line was.
-  if (seam.start != atByte && std::memchr(tail->text, '\t', seam.end - atByte) != nullptr) {
-    WidenWidestLine(tail);
-  }
-  RecordLineSplit(group, lineNo, atByte);
-  FreeLineText(old);
-  return 1;
+  const uint64_t changesBefore = documentChanges;
+  const uint32_t oldLength = line->byteLength;
+  const int done = line->byteLength >= kInPlaceBytes ? SplitInPlace(line, atByte, lineNo, group)
+                                                     : SplitByCopy(line, atByte, lineNo, group);
+  // The line keeps the bytes before the split, and what is known of them.
+  if (done) KeepPlacesBefore(line, changesBefore, oldLength, atByte);
+  return done;
 }
 
 int SplitAtChar(LineNode* line, int col, int lineNo, int group) {
   if (!UsableLine(line) || col < 0 || col > line->charCount) return 0;
-  const uint32_t atByte = col == line->charCount ? line->byteLength : CharsToBytes(line->text, col);
+  const uint32_t atByte = col == line->charCount ? line->byteLength : PlaceOfChar(line, col).byte;
   return SplitAtByte(line, atByte, lineNo, group);
 }
 
@@ -452,7 +484,7 @@ int OverwriteChars(LineNode* line, int col, const char* bytes, uint32_t len, int
   if (line->byteLength >= kInPlaceBytes) {
     // One splice: whole characters from col until as many bytes as written
     // are gone, the bytes, then spaces for any shortfall.
-    const uint32_t start = CharsToBytes(line->text, col);
+    const uint32_t start = PlaceOfChar(line, col).byte;
     uint32_t end = start;
     for (int c = col; end - start < len && c < line->charCount; ++c) end += IsDoubleByteAt(line->text + end) ? 2 : 1;
     const uint32_t pad = end - start > len ? end - start - len : 0;
@@ -484,7 +516,10 @@ int SwapLineText(LineNode* line, char* text, uint32_t length, int charCount, uin
     return 0;
   }
   char* old = line->text;
+  const uint64_t changesBefore = documentChanges;
+  const uint32_t oldLength = line->byteLength;
   SetText(line, text, length, charCount);
+  KeepPlacesBefore(line, changesBefore, oldLength, start);
   WidenWidestLine(line);
   // The same two records a deletion and an insertion at start leave.
   if (oldEnd != start) RecordTextDeleted(group, lineNo, start, old + start, oldEnd - start);

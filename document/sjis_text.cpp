@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "document/line_list.h"
 #include "document/sjis_walk.h"
 #include "platform/win32_text.h"
 
@@ -44,31 +43,6 @@ uint32_t CharsToBytes(const char* text, int charIndex) {
   // the rest of a long line.
   const auto wanted = static_cast<size_t>(charIndex);
   return static_cast<uint32_t>(ByteOfChar(text, strnlen(text, 2 * wanted + 1), wanted));
-}
-
-uint32_t CharSpanToBytes(const char* text, int startChar, int endChar, uint32_t* spanBytes) {
-  if (text == nullptr || startChar < 0 || endChar < 0 || startChar > endChar) return 0;
-  uint32_t offset = 0;
-  uint32_t start = 0;
-  for (int i = 0; i < endChar; ++i) {
-    if (text[offset] == '\0') {
-      start = offset;
-      break;
-    }
-    if (i == startChar) start = offset;
-    offset += IsDoubleByteAt(text + offset) ? 2 : 1;
-  }
-  if (spanBytes != nullptr) *spanBytes = offset - start;
-  return start;
-}
-
-unsigned short CharCodeAt(const LineNode* line, int charIndex) {
-  if (line == nullptr || line->text == nullptr || charIndex < 0 || charIndex >= line->charCount) return 0;
-  // The same steps as CharNextA, taken a block at a time.
-  const char* p = line->text + CharsToBytes(line->text, charIndex);
-  unsigned short code = static_cast<unsigned char>(p[0]);
-  if (IsDoubleByteAt(p)) code |= static_cast<unsigned short>(static_cast<unsigned char>(p[1]) << 8);
-  return code;
 }
 
 int LeadingBlanks(const char* text, uint32_t* blankBytes) {

@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-struct LineNode;
-
 // The platform's lead-byte test as a table indexed by byte, for walks over long texts.
 const bool* LeadBytes();
 // 1 when p starts a double-byte pair: a lead byte not followed by NUL.
@@ -14,10 +12,6 @@ int IsDoubleByteAt(const char* p);
 int CountChars(const char* text, uint32_t byteLimit);
 // Byte offset of character charIndex, clamped to the text.
 uint32_t CharsToBytes(const char* text, int charIndex);
-// Byte offset of startChar; spanBytes gets the bytes from startChar up to endChar.
-uint32_t CharSpanToBytes(const char* text, int startChar, int endChar, uint32_t* spanBytes);
-// Lead byte in the low 8 bits and trail byte in the high 8 bits; 0 at the end.
-unsigned short CharCodeAt(const LineNode* line, int charIndex);
 // Blank characters (space, tab, full-width space) at the start of the text.
 int LeadingBlanks(const char* text, uint32_t* blankBytes);
 // Blank characters after the last non-blank one.

@@ -4,6 +4,7 @@
 
 #include "document/doc_alloc.h"
 #include "document/edit_primitives.h"
+#include "document/line_places.h"
 #include "document/sjis_text.h"
 
 UndoLog undoLog = {};
@@ -74,7 +75,7 @@ LineNode* CaretPosition(const UndoRecord* record, int* col, int* lineNo) {
   LineNode* line = LineAt(record->lineNo);
   if (line == nullptr) return nullptr;
   if (lineNo != nullptr) *lineNo = record->lineNo;
-  if (col != nullptr) *col = CountChars(line->text, record->offset);
+  if (col != nullptr) *col = PlaceOfByte(line, record->offset).charIndex;
   return line;
 }
 

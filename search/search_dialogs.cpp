@@ -36,14 +36,20 @@ LRESULT ToView(UINT command) { return SendMessageA(viewWindow, WM_COMMAND, comma
 int SetFindTextFromSelection(const char* lineText, TextRange* range) {
   if (lineText == nullptr || range == nullptr) return 0;
   if (range->startLineNo != range->endLineNo || range->startCol == range->endCol || range->startCol < 0) return 0;
+  const char* from = lineText + CharsToBytes(lineText, range->startCol);
+  // Whole characters from the selection's start, as many as the pattern holds:
+  // a long selection is cut after its first bytes, never measured whole.
   uint32_t length = 0;
-  uint32_t offset = CharSpanToBytes(lineText, range->startCol, range->endCol, &length);
-  while (length > SEARCH_TEXT_SIZE - 1) {
-    --range->endCol;
-    offset = CharSpanToBytes(lineText, range->startCol, range->endCol, &length);
+  for (int col = range->startCol; col < range->endCol && from[length] != '\0'; ++col) {
+    const uint32_t size = IsDoubleByteAt(from + length) ? 2 : 1;
+    if (length + size > SEARCH_TEXT_SIZE - 1) {
+      range->endCol = col;
+      break;
+    }
+    length += size;
   }
   if (length == 0) return 0;
-  std::memcpy(searchState.findWhat, lineText + offset, length);
+  std::memcpy(searchState.findWhat, from, length);
   searchState.findWhat[length] = '\0';
   return 1;
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/accessible.h"
-#include "view/line_places.h"
+#include "document/line_places.h"
 #include "view/view_internal.h"
 #include "view/view_state.h"
 #include "view/wrap_view.h"

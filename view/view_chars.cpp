@@ -2,7 +2,6 @@
 // Ctrl+Enter and Esc.
 #include <algorithm>
 
-#include "view/line_places.h"
 #include "view/view_internal.h"
 #include "view/view_typing.h"
 
@@ -215,14 +214,8 @@ void TypeText(HWND view, const char* bytes, uint32_t len) {
   int before = line->charCount;
   if (viewState.overwrite) {
     OverwriteChars(line, viewState.caretCol, bytes, len, viewState.caretLineNo, g);
-  } else if (viewState.caretCol >= 0 && viewState.caretCol <= line->charCount) {
-    // The caret's byte comes from the places known on the line, so a long line
-    // is not walked from its start; those before the caret stay known.
-    const uint64_t changesBefore = documentChanges;
-    const uint32_t oldLength = line->byteLength;
-    const uint32_t at = PlaceOfChar(line, viewState.caretCol).byte;
-    if (InsertBytes(line, at, bytes, len, viewState.caretLineNo, g))
-      KeepPlacesBefore(line, changesBefore, oldLength, at);
+  } else {
+    InsertChars(line, viewState.caretCol, bytes, len, viewState.caretLineNo, g);
   }
   // Overwriting keeps the count; inserting adds the characters typed.
   int typed = viewState.overwrite ? CountChars(bytes, len) : std::max(line->charCount - before, 0);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "document/clipboard_transfer.h"
-#include "view/line_places.h"
 #include "view/view_internal.h"
 #include "view/wrap_view.h"
 
@@ -39,18 +38,8 @@ int ApplyGroup(HWND view, const StepFunctions& f) {
     SetDesiredColumnFromCaret();
     int lineDelta = 0;
     int linesChanged = 0;
-    // A step that puts back or takes out text within the line leaves the
-    // places known before it standing.
-    const UndoRecord* record = f.top();
-    const bool withinLine =
-        record != nullptr && (record->kind == UNDO_TEXT_INSERTED || record->kind == UNDO_TEXT_DELETED);
-    const uint32_t at = withinLine ? record->offset : 0;
-    LineNode* const stepLine = line;
-    const uint64_t changesBefore = documentChanges;
-    const uint32_t oldLength = line->byteLength;
     line = f.step(&lineDelta, &linesChanged);
     if (!line) return 0;
-    if (withinLine && line == stepLine) KeepPlacesBefore(line, changesBefore, oldLength, at);
     // The step may have freed the caret line: only the pointers are compared.
     if (viewState.topLine == viewState.caretLine) viewState.topLine = line;
     viewState.caretLine = line;
@@ -123,13 +112,9 @@ LRESULT PasteCommand(HWND view) {
   int g = NextEditGroup();
   LineNode* caretLine = viewState.caretLine;
   uint32_t bytesBefore = caretLine->byteLength;
-  // Text pasted within the line leaves the places known before it standing.
-  const uint64_t changesBefore = documentChanges;
-  const uint32_t at = PlaceOfChar(caretLine, viewState.caretCol).byte;
   LineNode* line = PasteFromClipboard(mainWindow, caretLine, viewState.caretCol, &breaks, &finalCol,
                                       viewState.caretLineNo, g);
   if (!line) return 0;
-  if (breaks == 0 && line == caretLine) KeepPlacesBefore(caretLine, changesBefore, bytesBefore, at);
   if (breaks == 0 && line == caretLine && line->byteLength == bytesBefore) {
     // Nothing could be read: the document is as it was, so it is not marked.
     Beep();
@@ -170,15 +155,7 @@ LRESULT DeleteCommand(HWND view) {
     }
     if (viewState.caretCol < caretLine->charCount) {
       int g = NextEditGroup();
-      // As typing does: the caret's byte from the places known on the line, so
-      // a long line is not walked from its start, and those before it stay.
-      const uint64_t changesBefore = documentChanges;
-      const uint32_t oldLength = caretLine->byteLength;
-      const uint32_t at = PlaceOfChar(caretLine, viewState.caretCol).byte;
-      const char* p = caretLine->text + at;
-      const uint32_t size = *p == '\0' ? 0 : IsDoubleByteAt(p) ? 2 : 1;
-      if (size != 0 && DeleteBytes(caretLine, at, at + size, viewState.caretLineNo, g))
-        KeepPlacesBefore(caretLine, changesBefore, oldLength, at);
+      DeleteChars(caretLine, viewState.caretCol, viewState.caretCol + 1, viewState.caretLineNo, g);
       SendMessageA(view, VM_SCROLLCARET, 0, 0);
     } else {
       SendMessageA(view, VM_SCROLLCARET, 0, 0);

@@ -1,7 +1,7 @@
 // WM_KEYDOWN: caret movement and selection by keys, and the Insert key.
 #include <algorithm>
 
-#include "view/line_places.h"
+#include "document/line_places.h"
 #include "view/view_internal.h"
 #include "view/word_class.h"
 #include "view/wrap_view.h"

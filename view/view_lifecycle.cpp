@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "view/line_places.h"
+#include "document/line_places.h"
 #include "view/view_internal.h"
 
 LRESULT OnCreate(HWND view) {

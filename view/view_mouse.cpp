@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "view/line_places.h"
+#include "document/line_places.h"
 #include "view/view_internal.h"
 #include "view/word_class.h"
 #include "view/wrap_view.h"

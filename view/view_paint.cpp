@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "view/line_places.h"
+#include "document/line_places.h"
 #include "view/view_internal.h"
 
 namespace {

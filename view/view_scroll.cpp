@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "view/line_places.h"
+#include "document/line_places.h"
 #include "view/view_internal.h"
 
 namespace {

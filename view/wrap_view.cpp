@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "view/line_places.h"
+#include "document/line_places.h"
 #include "view/view_internal.h"
 #include "view/view_paint.h"
 #include "view/wrap_cache.h"

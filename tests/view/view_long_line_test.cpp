@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/view/view_fixture.h"
-#include "view/line_places.h"
+#include "document/line_places.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
-#include "view/line_places.h"
+#include "document/line_places.h"
 
 #include <cstring>
 
 #include "document/fast_tab_width.h"
 #include "document/sjis_text.h"
+#include "document/sjis_walk.h"
 
 namespace {
 
@@ -114,10 +115,43 @@ ColumnPlace RememberedWalk(const LineNode* line, Target target, PlaceSlot slot, 
   return place;
 }
 
+// The known place nearest before byte, or the line's start.
+ColumnPlace StartAtByte(const LineEntry& e, uint32_t byte) {
+  ColumnPlace best = kLineStart;
+  for (int s = 0; s < SLOT_COUNT; ++s) {
+    if (e.known[s] && e.place[s].byte <= byte && e.place[s].byte > best.byte) best = e.place[s];
+  }
+  return best;
+}
+
 }  // namespace
 
 ColumnPlace PlaceOfChar(const LineNode* line, int charIndex) {
   return RememberedWalk(line, charIndex, BY_CHAR, WalkToChar);
+}
+
+ColumnPlace PlaceOfByte(const LineNode* line, uint32_t byte) {
+  if (!Walkable(line) || byte == 0) return kLineStart;
+  ColumnPlace from = kLineStart;
+  uint32_t usable = 0;
+  if (line->byteLength < kRememberedLineBytes) {
+    usable = static_cast<uint32_t>(strnlen(line->text, line->byteLength));
+  } else {
+    LineEntry& e = EntryFor(line, CurrentTabWidth());
+    from = StartAtByte(e, byte);
+    usable = UsableTo(e, line, static_cast<uint64_t>(byte) + 2);
+  }
+  const uint32_t to = byte < usable ? byte : usable;
+  const size_t ahead = to > from.byte ? CountCharStarts(line->text + from.byte, to - from.byte) : 0;
+  return PlaceOfChar(line, from.charIndex + static_cast<int>(ahead));
+}
+
+unsigned short CharCodeAt(const LineNode* line, int charIndex) {
+  if (!Walkable(line) || charIndex < 0 || charIndex >= line->charCount) return 0;
+  const char* p = line->text + PlaceOfChar(line, charIndex).byte;
+  unsigned short code = static_cast<unsigned char>(p[0]);
+  if (IsDoubleByteAt(p)) code |= static_cast<unsigned short>(static_cast<unsigned char>(p[1]) << 8);
+  return code;
 }
 
 ColumnPlace PlaceAtColumn(const LineNode* line, int64_t column) {
@@ -130,9 +164,6 @@ void ForgetLinePlaces() {
 
 void KeepPlacesBefore(const LineNode* line, uint64_t changesBefore, uint32_t oldLength, uint32_t at) {
   if (!Walkable(line) || at > oldLength || at > line->byteLength) return;
-  // An insertion or a deletion changes the line's text once; anything more
-  // and the old places may belong to text that is gone.
-  if (documentChanges != changesBefore + 1) return;
   const int tab = CurrentTabWidth();
   for (LineEntry& e : entries) {
     if (!Matches(e, line, changesBefore, tab)) continue;

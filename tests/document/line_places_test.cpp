@@ -9,7 +9,7 @@
 
 #include "document/document.h"
 #include "shared/options.h"
-#include "view/line_places.h"
+#include "document/line_places.h"
 
 namespace {
 
