@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -230,6 +231,29 @@ void BM_InsertCharsIntoLongLine(benchmark::State& state) {
   EmptyDocument();
 }
 BENCHMARK(BM_InsertCharsIntoLongLine)->Unit(benchmark::kMicrosecond);
+
+// The width of a 10 MB line with a tab every few words (0), or with none (1),
+// and memchr over the same bytes for the reference.
+void BM_LongLineWidth(benchmark::State& state) {
+  std::mt19937 rng(3);
+  std::string text;
+  while (text.size() < (10u << 20)) text += MakeLine(rng);
+  // The lines' double spaces after a word become tabs, one in about 30 bytes.
+  if (state.range(0) == 0) {
+    for (size_t at = text.find("  "); at != std::string::npos; at = text.find("  ", at + 2)) text[at] = '\t';
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(TextWidth(text.data(), static_cast<uint32_t>(text.size())));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+  state.SetLabel(state.range(0) == 1 ? "no tabs" : "tabs");
+}
+BENCHMARK(BM_LongLineWidth)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_LongLineMemchrReference(benchmark::State& state) {
+  std::string text(10u << 20, 'a');
+  for (auto _ : state) benchmark::DoNotOptimize(std::memchr(text.data(), '\t', text.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_LongLineMemchrReference)->Unit(benchmark::kMicrosecond);
 
 constexpr int kGroups = 100000;
 

@@ -222,8 +222,9 @@ BENCHMARK(BM_CaretRightAndBack)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // ---- Every editing key on a long line ---------------------------------------
 
-enum EditKey { kType, kOverwrite, kBackSpace, kDelete, kEnter, kPaste, kCut, kUndo, kKeyCount };
-const char* const kKeyNames[] = {"type", "overwrite", "BackSpace", "Delete", "Enter", "paste", "cut", "undo"};
+enum EditKey { kType, kOverwrite, kBackSpace, kDelete, kEnter, kPaste, kCut, kUndo, kUndoEnter, kKeyCount };
+const char* const kKeyNames[] = {"type", "overwrite", "BackSpace", "Delete", "Enter",
+                                 "paste", "cut", "undo", "undo of Enter"};
 
 void PutClipboardText(const char* text) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, std::strlen(text) + 1);
@@ -244,7 +245,8 @@ void Press(HWND view, EditKey key) {
     case kEnter: SendMessageA(view, WM_CHAR, 13, 1); break;
     case kPaste: SendMessageA(view, WM_COMMAND, IDM_EDIT_PASTE, 0); break;
     case kCut: SendMessageA(view, WM_COMMAND, IDM_EDIT_CUT, 0); break;
-    case kUndo: SendMessageA(view, WM_COMMAND, IDM_EDIT_UNDO, 0); break;
+    case kUndo:
+    case kUndoEnter: SendMessageA(view, WM_COMMAND, IDM_EDIT_UNDO, 0); break;
     default: break;
   }
 }
@@ -256,6 +258,7 @@ void Prepare(HWND view, EditKey key) {
     viewState.anchorLineNo = viewState.caretLineNo;
   }
   if (key == kUndo) SendMessageA(view, WM_CHAR, 'x', 1);
+  if (key == kUndoEnter) SendMessageA(view, WM_CHAR, 13, 1);
 }
 
 // Arg 0: the key; arg 1: the line's size, 0 for 80 columns, else megabytes;
@@ -291,7 +294,7 @@ void BM_EditKey(benchmark::State& state) {
     Press(view, key);
     state.PauseTiming();
     // Back to the same line and caret for the next round.
-    if (key == kUndo) {
+    if (key == kUndo || key == kUndoEnter) {
       SendMessageA(view, WM_COMMAND, IDM_EDIT_REDO, 0);
     }
     SendMessageA(view, WM_COMMAND, IDM_EDIT_UNDO, 0);

@@ -1,8 +1,10 @@
 #include "document/display_columns.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
+#include "document/fast_group_scan.h"
 #include "document/fast_tab_width.h"
 #include "document/sjis_text.h"
 
@@ -34,26 +36,40 @@ int DisplayWidth(const char* text, int n) {
 int TextWidth(const char* text, uint32_t byteLength) {
   if (text == nullptr) return 0;
   // Every byte but a tab is one column (a pair is two bytes and two columns),
-  // so only the tabs need looking at: from one tab to the next.
-  const void* tabAt = std::memchr(text, '\t', byteLength);
-  if (tabAt == nullptr) return ClampedColumns(byteLength);
+  // so only the tabs need looking at, and a text without one is its length.
+  if (std::memchr(text, '\t', byteLength) == nullptr) return ClampedColumns(byteLength);
   const auto tab = static_cast<unsigned>(CurrentTabWidth());
-  const bool* lead = LeadBytes();
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-  uint32_t known = 0;  // a character starts here
-  uint64_t w = 0;      // at this column
-  while (tabAt != nullptr) {
-    const auto at = static_cast<uint32_t>(static_cast<const char*>(tabAt) - text);
-    // The lead bytes just before the tab pair up from the first of them; an
-    // odd one out takes the tab as its second byte.
-    uint32_t run = 0;
-    while (at - run > known && lead[bytes[at - run - 1]]) ++run;
-    w += at - known;
-    w += run % 2 == 0 ? TabColumns(w, tab) : 1;
-    known = at + 1;
-    tabAt = std::memchr(text + known, '\t', byteLength - known);
+  uint64_t w = 0;
+  bool trailIn = false;  // the next byte is the second of a pair begun before it
+  uint32_t i = 0;
+  // 64 bytes at a time: a tab that is the second byte of a pair is one column.
+  for (; byteLength - i >= kGroupBytes; i += kGroupBytes) {
+    const GroupMasks masks = ScanGroup(bytes + i);
+    const uint64_t seconds = SecondBytes(masks.lead, trailIn);
+    unsigned counted = 0;
+    for (uint64_t tabs = masks.tabs & ~seconds; tabs != 0; tabs &= tabs - 1) {
+      const auto at = static_cast<unsigned>(std::countr_zero(tabs));
+      w += at - counted;
+      w += TabColumns(w, tab);
+      counted = at + 1;
+    }
+    w += kGroupBytes - counted;
+    trailIn = ((masks.lead & ~seconds) >> (kGroupBytes - 1)) != 0;
   }
-  return ClampedColumns(static_cast<int64_t>(w + (byteLength - known)));
+  const bool* lead = LeadBytes();
+  for (; i < byteLength; ++i) {
+    if (trailIn) {
+      trailIn = false;
+    } else if (lead[bytes[i]] && i + 1 < byteLength) {
+      trailIn = true;
+    } else if (bytes[i] == '\t') {
+      w += TabColumns(w, tab);
+      continue;
+    }
+    ++w;
+  }
+  return ClampedColumns(static_cast<int64_t>(w));
 }
 
 int CharAtDisplayColumn(const char* text, int column) {

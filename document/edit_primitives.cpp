@@ -1,5 +1,6 @@
 #include "document/edit_primitives.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "document/doc_alloc.h"
@@ -154,23 +155,69 @@ int SpliceInPlace(LineNode* line, uint32_t start, uint32_t end, const char* byte
   return 1;
 }
 
+// Splits a text with room around it without copying either part: the shorter
+// part moves away from the seam, by half the room on its side, and the block's
+// region becomes two, one a part, with the gap shared out between them as
+// room. False, nothing changed, when that room or the region cannot be had.
+bool SplitWithinBlock(LineNode* line, LineNode* tail, uint32_t atByte, int headCount, int tailCount) {
+  char* text = line->text;
+  const uint32_t length = line->byteLength;
+  const uint32_t tailLength = length - atByte;
+  uint64_t before = 0;
+  uint64_t from = 0;
+  if (!RoomOfText(text, &before, &from)) return false;
+  const bool headMoves = atByte <= tailLength;
+  // Half the room on the moving side, at most a sixteenth of the bytes that
+  // move (MoveBytes splits a move that short across threads), and no more than
+  // keys need before a part is given a block of its own: MoveBytes saves a
+  // gap's worth of bytes for each thread.
+  constexpr uint64_t kMostGap = 64 * 1024;
+  const uint64_t moved = headMoves ? atByte : tailLength + 1;
+  const uint64_t gap = std::min({(headMoves ? before : from - length - 1) / 2, moved / 16, kMostGap});
+  if (gap == 0) return false;
+  // The head's NUL ends up just below the gap, the tail's first byte just above it.
+  char* headText = headMoves ? text - gap : text;
+  char* tailText = headMoves ? text + atByte : text + atByte + gap;
+  if (!DivideRoomyText(text, headText + atByte + 1 + (gap - 1) / 2)) return false;
+  if (headMoves) {
+    MoveBytes(headText, text, atByte);
+  } else {
+    MoveBytes(tailText, text + atByte, tailLength + 1);
+  }
+  headText[atByte] = '\0';
+  SetText(tail, tailText, tailLength, tailCount);
+  SetText(line, headText, atByte, headCount);
+  return true;
+}
+
 // Splits a long line without copying the longer part: it keeps the block.
 int SplitInPlace(LineNode* line, uint32_t atByte, int lineNo, int group) {
+  // Taken before the new record changes the count that places and widths are kept under.
+  const ColumnPlace known = KnownPlaceBefore(line, atByte);
+  const LineWidth whole = RememberedWidth(line);
   LineNode* tail = AllocLine();
   if (tail == nullptr) return 0;
   const uint32_t tailLength = line->byteLength - atByte;
   const bool headKeepsBlock = atByte >= tailLength;
-  char* part = NewTextBlock(headKeepsBlock ? tailLength : atByte);
-  if (part == nullptr) {
-    FreeLine(tail);
-    return 0;
-  }
   char* text = line->text;
   const ParseWindow seam = WindowAround(text, line->byteLength, atByte, atByte);
   int headCount = 0;
   int tailCount = 0;
-  CountsAfterSplit(text, line->byteLength, line->charCount, atByte, seam, &headCount, &tailCount);
-  if (headKeepsBlock) {
+  CountsAfterSplit(text, line->byteLength, line->charCount, atByte, seam, known.byte, known.charIndex, &headCount,
+                   &tailCount);
+  // Parts too short to be edited in place are cheaper copied than given room.
+  const bool bothLong = (headKeepsBlock ? tailLength : atByte) >= kInPlaceBytes;
+  char* part = nullptr;
+  if (!(bothLong && SplitWithinBlock(line, tail, atByte, headCount, tailCount))) {
+    part = NewTextBlock(headKeepsBlock ? tailLength : atByte);
+    if (part == nullptr) {
+      FreeLine(tail);
+      return 0;
+    }
+  }
+  if (part == nullptr) {
+    // Split within the block above.
+  } else if (headKeepsBlock) {
     std::memcpy(part, text + atByte, tailLength + 1);
     text[atByte] = '\0';
     SetText(tail, part, tailLength, tailCount);
@@ -194,16 +241,32 @@ int SplitInPlace(LineNode* line, uint32_t atByte, int lineNo, int group) {
   if (seam.start != atByte && std::memchr(tail->text, '\t', seam.end - atByte) != nullptr) {
     WidenWidestLine(tail);
   }
+  // Split between characters, the tail reads as it did: its width follows
+  // from the line's, for the next edit of it or a join.
+  if (seam.start == atByte) CarryWidthToTail(line, tail, whole, known);
   RecordLineSplit(group, lineNo, atByte);
   return 1;
 }
 
-// The text of line joined with next. A long one is built where one of the two
-// has room for the other: after the first line's text or before the next
-// one's, copying only the shorter part; else in a new block, with room when
-// it is long.
-char* JoinedText(LineNode* line, LineNode* next, uint64_t length) {
+// The text of line joined with next. Two texts side by side in one block, as a
+// split leaves them, close the gap between them, moving the shorter one, and
+// become one (*merged). A long one is built where one of the two has room for
+// the other: after the first line's text or before the next one's, copying
+// only the shorter part; else in a new block, with room when it is long.
+char* JoinedText(LineNode* line, LineNode* next, uint64_t length, bool* merged) {
   const uint32_t headLength = line->byteLength;
+  *merged = false;
+  if (SideBySide(line->text, next->text)) {
+    MergeRoomyTexts(line->text, next->text);
+    *merged = true;
+    if (headLength <= next->byteLength) {
+      char* text = next->text - headLength;
+      MoveBytes(text, line->text, headLength);
+      return text;
+    }
+    MoveBytes(line->text + headLength, next->text, next->byteLength + 1);
+    return line->text;
+  }
   if (length >= kInPlaceBytes) {
     uint64_t before = 0;
     uint64_t from = 0;
@@ -240,7 +303,7 @@ int SplitByCopy(LineNode* line, uint32_t atByte, int lineNo, int group) {
   const ParseWindow seam = WindowAround(line->text, line->byteLength, atByte, atByte);
   int headCount = 0;
   int tailCount = 0;
-  CountsAfterSplit(line->text, line->byteLength, line->charCount, atByte, seam, &headCount, &tailCount);
+  CountsAfterSplit(line->text, line->byteLength, line->charCount, atByte, seam, 0, 0, &headCount, &tailCount);
   std::memcpy(tailText, line->text + atByte, tailLength + 1);
   SetText(tail, tailText, tailLength, tailCount);
   char* head = NewTextBlock(atByte);
@@ -390,11 +453,14 @@ int JoinWithNext(LineNode* line, int lineNo, int group) {
   const uint64_t length = static_cast<uint64_t>(headLength) + next->byteLength;
   if (length > kMaxLineBytes) return 0;
   const uint64_t changesBefore = documentChanges;
-  char* text = JoinedText(line, next, length);
+  const ColumnPlace headEnd = KnownPlaceBefore(line, headLength);
+  const LineWidth tailWidth = RememberedWidth(next);
+  bool merged = false;
+  char* text = JoinedText(line, next, length, &merged);
   if (text == nullptr) return 0;
   // What is left of the old texts: none when the join took one of their blocks.
-  char* old = text == line->text ? nullptr : line->text;
-  if (text + headLength == next->text) next->text = nullptr;
+  char* old = text == line->text || merged ? nullptr : line->text;
+  if (merged || text + headLength == next->text) next->text = nullptr;
   SetText(line, text, static_cast<uint32_t>(length),
           CountAfterJoin(text, static_cast<uint32_t>(length), headLength, line->charCount, next->charCount));
 
@@ -405,11 +471,18 @@ int JoinWithNext(LineNode* line, int lineNo, int group) {
     document.lastLine = line;
   }
 
-  WidenWidestLine(line);
-  KeepPlacesBefore(line, changesBefore, headLength, headLength);
   RecordLinesJoined(group, lineNo, headLength);
   FreeLine(next);
   if (old != nullptr) FreeLineText(old);
+  // After the record is freed, which changes the count places and widths are
+  // kept under. Joined on a character start, the tail reads as it did, so a
+  // width remembered for it gives the joined line's.
+  KeepPlacesBefore(line, changesBefore, headLength, headLength);
+  if (tailWidth.known && WindowAround(text, static_cast<uint32_t>(length), headLength, headLength).start == headLength) {
+    WidenAfterJoin(line, headLength, headEnd, tailWidth);
+  } else {
+    WidenWidestLine(line);
+  }
   return 1;
 }
 
@@ -488,12 +561,17 @@ int OverwriteChars(LineNode* line, int col, const char* bytes, uint32_t len, int
     uint32_t end = start;
     for (int c = col; end - start < len && c < line->charCount; ++c) end += IsDoubleByteAt(line->text + end) ? 2 : 1;
     const uint32_t pad = end - start > len ? end - start - len : 0;
-    if (pad == 0) return SpliceInPlace(line, start, end, bytes, len, lineNo, group);
-    char* written = static_cast<char*>(DocAlloc(static_cast<size_t>(len) + pad));
-    if (written == nullptr) return 0;
-    std::memcpy(written, bytes, len);
-    std::memset(written + len, ' ', pad);
-    const int done = SpliceInPlace(line, start, end, written, len + pad, lineNo, group);
+    char* written = nullptr;
+    if (pad != 0) {
+      written = static_cast<char*>(DocAlloc(static_cast<size_t>(len) + pad));
+      if (written == nullptr) return 0;
+      std::memcpy(written, bytes, len);
+      std::memset(written + len, ' ', pad);
+    }
+    const uint64_t changesBefore = documentChanges;
+    const uint32_t oldLength = line->byteLength;
+    const int done = SpliceInPlace(line, start, end, pad != 0 ? written : bytes, len + pad, lineNo, group);
+    if (done) KeepPlacesBefore(line, changesBefore, oldLength, start);
     DocFree(written);
     return done;
   }

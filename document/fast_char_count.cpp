@@ -43,11 +43,11 @@ int CountAfterJoin(const char* joined, uint32_t length, uint32_t headLength, int
 }
 
 void CountsAfterSplit(const char* text, uint32_t length, int count, uint32_t at, ParseWindow window,
-                      int* headCount, int* tailCount) {
+                      uint32_t knownByte, int knownCount, int* headCount, int* tailCount) {
   int64_t apart = CountBetween(text, window.start, at) + CountBetween(text, at, window.end);
   int64_t both = count - CountBetween(text, window.start, window.end) + apart;
-  if (at <= length - at) {
-    int64_t head = CountBetween(text, 0, at);
+  if (at - knownByte <= length - at) {
+    int64_t head = knownCount + CountBetween(text, knownByte, at);
     *headCount = static_cast<int>(head);
     *tailCount = static_cast<int>(both - head);
   } else {

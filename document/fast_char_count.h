@@ -30,7 +30,9 @@ int CountAfterSplice(const char* oldText, int oldCount, const char* newText, Par
 int CountAfterJoin(const char* joined, uint32_t length, uint32_t headLength, int headCount, int tailCount);
 
 // Counts of the two lines a text of `count` characters is split into at byte
-// at; window is WindowAround(text, length, at, at). The shorter part is
-// counted; the other follows from the count.
+// at; window is WindowAround(text, length, at, at). knownCount characters
+// start before knownByte, a character start at or before at (0 and 0 will
+// do). The shorter stretch is counted, from knownByte or from at; the other
+// count follows from the whole.
 void CountsAfterSplit(const char* text, uint32_t length, int count, uint32_t at, ParseWindow window,
-                      int* headCount, int* tailCount);
+                      uint32_t knownByte, int knownCount, int* headCount, int* tailCount);

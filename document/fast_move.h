@@ -5,5 +5,7 @@
 
 #include <cstddef>
 
-// memmove(dst, src, n): the same bytes in the end, whatever the overlap.
+// memmove(dst, src, n): the same bytes in the end, whatever the overlap. A move
+// of many megabytes by at most a sixteenth of n is split across threads; one
+// by more is a single memmove.
 void MoveBytes(char* dst, const char* src, size_t n);

@@ -130,6 +130,15 @@ ColumnPlace PlaceOfChar(const LineNode* line, int charIndex) {
   return RememberedWalk(line, charIndex, BY_CHAR, WalkToChar);
 }
 
+ColumnPlace KnownPlaceBefore(const LineNode* line, uint32_t byte) {
+  if (!Walkable(line) || line->byteLength < kRememberedLineBytes) return kLineStart;
+  const int tab = CurrentTabWidth();
+  for (const LineEntry& e : entries) {
+    if (Matches(e, line, documentChanges, tab)) return StartAtByte(e, byte);
+  }
+  return kLineStart;
+}
+
 ColumnPlace PlaceOfByte(const LineNode* line, uint32_t byte) {
   if (!Walkable(line) || byte == 0) return kLineStart;
   ColumnPlace from = kLineStart;

@@ -22,6 +22,9 @@ ColumnPlace PlaceAtColumn(const LineNode* line, int64_t column);
 // characters before it are those that start before the byte, as CountChars
 // counts them.
 ColumnPlace PlaceOfByte(const LineNode* line, uint32_t byte);
+// The remembered place nearest at or before byte, found without a walk; the
+// line's start when none is.
+ColumnPlace KnownPlaceBefore(const LineNode* line, uint32_t byte);
 // Lead byte in the low 8 bits and trail byte in the high 8 bits; 0 at the end.
 unsigned short CharCodeAt(const LineNode* line, int charIndex);
 

@@ -21,16 +21,35 @@ struct StoreBlock {
 // ends with its document loaded.
 std::vector<StoreBlock>& blocks = *new std::vector<StoreBlock>;
 
-// The blocks with room, by where they start, and their sizes; never destroyed,
-// like the store.
-std::map<char*, uint64_t, std::greater<>>& roomyBlocks = *new std::map<char*, uint64_t, std::greater<>>;
+// A text in a block with room owns a region of it. A block holds one region,
+// or after a long line was split in place several side by side; it is freed
+// with the last of them.
+struct RoomyRegion {
+  uint64_t size;
+  char* block;  // the allocation the region lies in
+};
+using RegionMap = std::map<char*, RoomyRegion, std::greater<>>;
 
-// The block with room that holds text, or end().
-std::map<char*, uint64_t, std::greater<>>::iterator RoomyBlockOf(const char* text) {
-  // Ordered downwards: the first block starting at or below text.
-  auto found = roomyBlocks.lower_bound(const_cast<char*>(text));
-  if (found != roomyBlocks.end() && text < found->first + found->second) return found;
-  return roomyBlocks.end();
+// The regions, by where they start; never destroyed, like the store. A block's
+// regions are neighbours in this order: nothing else lies between them.
+RegionMap& roomyRegions = *new RegionMap;
+
+// The region that holds text, or end().
+RegionMap::iterator RegionOf(const char* text) {
+  // Ordered downwards: the first region starting at or below text.
+  auto found = roomyRegions.lower_bound(const_cast<char*>(text));
+  if (found != roomyRegions.end() && text < found->first + found->second.size) return found;
+  return roomyRegions.end();
+}
+
+bool SameBlock(RegionMap::iterator a, RegionMap::iterator b) {
+  return b != roomyRegions.end() && a->second.block == b->second.block;
+}
+
+// The neighbours of a region in memory, or end(): the map runs downwards.
+RegionMap::iterator Below(RegionMap::iterator region) { return std::next(region); }
+RegionMap::iterator Above(RegionMap::iterator region) {
+  return region == roomyRegions.begin() ? roomyRegions.end() : std::prev(region);
 }
 
 constexpr uint64_t kLargePage = 2u << 20;
@@ -91,13 +110,25 @@ bool IsStoredText(const char* text) {
 
 void FreeLineText(char* text) {
   if (IsStoredText(text)) return;
-  const auto block = RoomyBlockOf(text);
-  if (block == roomyBlocks.end()) {
+  const auto region = RegionOf(text);
+  if (region == roomyRegions.end()) {
     DocFree(text);
     return;
   }
-  DocFree(block->first);
-  roomyBlocks.erase(block);
+  const auto below = Below(region);
+  const auto above = Above(region);
+  // A block's regions tile it, so a neighbour in the same block touches this
+  // one: the bytes become room after the text below or before the text above.
+  if (SameBlock(region, below)) {
+    below->second.size += region->second.size;
+    roomyRegions.erase(region);
+  } else if (SameBlock(region, above)) {
+    region->second.size += above->second.size;
+    roomyRegions.erase(above);
+  } else {
+    DocFree(region->second.block);
+    roomyRegions.erase(region);
+  }
 }
 
 char* NewRoomyText(uint64_t front, uint64_t size) {
@@ -105,7 +136,7 @@ char* NewRoomyText(uint64_t front, uint64_t size) {
   char* block = static_cast<char*>(DocAlloc(static_cast<size_t>(front + size)));
   if (block == nullptr) return nullptr;
   try {
-    roomyBlocks.emplace(block, front + size);
+    roomyRegions.emplace(block, RoomyRegion{front + size, block});
   } catch (...) {
     DocFree(block);
     return nullptr;
@@ -114,11 +145,41 @@ char* NewRoomyText(uint64_t front, uint64_t size) {
 }
 
 bool RoomOfText(const char* text, uint64_t* before, uint64_t* from) {
-  const auto block = RoomyBlockOf(text);
-  if (block == roomyBlocks.end()) return false;
-  *before = static_cast<uint64_t>(text - block->first);
-  *from = block->second - *before;
+  const auto region = RegionOf(text);
+  if (region == roomyRegions.end()) return false;
+  *before = static_cast<uint64_t>(text - region->first);
+  *from = region->second.size - *before;
   return true;
+}
+
+bool DivideRoomyText(const char* text, char* cut) {
+  const auto region = RegionOf(text);
+  if (region == roomyRegions.end() || cut <= region->first || cut >= region->first + region->second.size) {
+    return false;
+  }
+  const uint64_t below = static_cast<uint64_t>(cut - region->first);
+  try {
+    roomyRegions.emplace(cut, RoomyRegion{region->second.size - below, region->second.block});
+  } catch (...) {
+    return false;
+  }
+  region->second.size = below;
+  return true;
+}
+
+bool SideBySide(const char* first, const char* second) {
+  const auto lower = RegionOf(first);
+  const auto upper = RegionOf(second);
+  return lower != roomyRegions.end() && upper != roomyRegions.end() && SameBlock(lower, upper) &&
+         lower->first + lower->second.size == upper->first;
+}
+
+void MergeRoomyTexts(const char* first, const char* second) {
+  if (!SideBySide(first, second)) return;
+  const auto lower = RegionOf(first);
+  const auto upper = RegionOf(second);
+  lower->second.size += upper->second.size;
+  roomyRegions.erase(upper);
 }
 
 bool TextMayShift(const char* text) {

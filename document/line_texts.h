@@ -24,6 +24,15 @@ void FreeLineText(char* text);
 char* NewRoomyText(uint64_t front, uint64_t size);
 // For a text in such a block: the bytes of the block before it and from it on.
 bool RoomOfText(const char* text, uint64_t* before, uint64_t* from);
+// After a long line was split in place: the region of the block that holds
+// text becomes two, the second from cut on, for the texts on either side of
+// it. False, nothing changed, when text has no region, cut is not inside it,
+// or memory ran out.
+bool DivideRoomyText(const char* text, char* cut);
+// Whether second's region follows first's directly in one block, as a split in
+// place leaves them; MergeRoomyTexts then makes the two one, first's.
+bool SideBySide(const char* first, const char* second);
+void MergeRoomyTexts(const char* first, const char* second);
 // Whether the text may start elsewhere within the bytes it has: in the store
 // or in a block with room, not at the start of a block of its own.
 bool TextMayShift(const char* text);

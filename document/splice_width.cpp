@@ -142,3 +142,47 @@ void WidenAfterSplice(const LineNode* line, const WidthBefore& before, ParseWind
   Remember(line, tab, width, tabFree);
   Widen(width);
 }
+
+LineWidth RememberedWidth(const LineNode* line) {
+  if (remembered.line != line || remembered.changes != documentChanges || remembered.tab != CurrentTabWidth()) {
+    return {false, 0, 0};
+  }
+  return {true, remembered.width, remembered.tabFree};
+}
+
+void CarryWidthToTail(const LineNode* head, const LineNode* tail, const LineWidth& whole, ColumnPlace before) {
+  if (!whole.known || before.byte > head->byteLength) return;
+  const int tab = CurrentTabWidth();
+  const auto t = static_cast<unsigned>(tab);
+  const uint32_t at = head->byteLength;
+  const uint64_t atColumn = WalkColumns(head->text, before.byte, at, static_cast<uint64_t>(before.column), t);
+  const uint32_t tabFree = whole.tabFree > at ? whole.tabFree - at : 0;
+  // The tail's columns are the whole line's less atColumn up to its first tab;
+  // both end that tab on a multiple of the tab width, a fixed distance apart.
+  const int64_t firstTab = FirstTabFrom(tail->text, 0, tabFree);
+  uint64_t width = whole.width - atColumn;
+  if (firstTab >= 0) {
+    const auto k = static_cast<uint64_t>(firstTab);
+    width = whole.width - (atColumn + k + TabColumns(atColumn + k, t)) + (k + TabColumns(k, t));
+  }
+  Remember(tail, tab, width, firstTab >= 0 ? tabFree : 0);
+}
+
+void WidenAfterJoin(const LineNode* line, uint32_t headLength, ColumnPlace before, const LineWidth& tail) {
+  if (!tail.known || before.byte > headLength) {
+    WidenWidestLine(line);
+    return;
+  }
+  const int tab = CurrentTabWidth();
+  const auto t = static_cast<unsigned>(tab);
+  const uint64_t headWidth = WalkColumns(line->text, before.byte, headLength, static_cast<uint64_t>(before.column), t);
+  const uint32_t tabFree = headLength + tail.tabFree;
+  const int64_t firstTab = FirstTabFrom(line->text, headLength, tabFree);
+  uint64_t width = headWidth + tail.width;
+  if (firstTab >= 0) {
+    const uint64_t k = static_cast<uint64_t>(firstTab) - headLength;
+    width = tail.width - (k + TabColumns(k, t)) + (headWidth + k + TabColumns(headWidth + k, t));
+  }
+  Remember(line, tab, width, firstTab >= 0 ? tabFree : headLength);
+  Widen(width);
+}

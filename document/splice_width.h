@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "document/fast_char_count.h"
+#include "document/fast_column_walk.h"
 #include "document/line_list.h"
 
 // What an edit needs of the text before it changes.
@@ -25,3 +26,23 @@ WidthBefore WidthBeforeSplice(const LineNode* line, ParseWindow oldWindow);
 // raises widestLine to the line's width when that is at least as wide, and
 // remembers the width for the next edit.
 void WidenAfterSplice(const LineNode* line, const WidthBefore& before, ParseWindow newWindow);
+
+// A long line's remembered width, as a split or a join needs it: taken before
+// either changes anything.
+struct LineWidth {
+  bool known;
+  uint64_t width;
+  uint32_t tabFree;  // no tab from here to the line's end
+};
+LineWidth RememberedWidth(const LineNode* line);
+
+// After a line of width `whole` was split at a character start (the head's
+// length): remembers the tail's width, found from the head's place `before`
+// (at or before its end) and the tail's first tab.
+void CarryWidthToTail(const LineNode* head, const LineNode* tail, const LineWidth& whole, ColumnPlace before);
+
+// After a tail of width `tail` was joined onto a head of headLength bytes that
+// ended on a character start, with `before` a place of the head at or before
+// its end: raises widestLine to the joined line's width when that is at least
+// as wide, and remembers the width.
+void WidenAfterJoin(const LineNode* line, uint32_t headLength, ColumnPlace before, const LineWidth& tail);

@@ -10,7 +10,7 @@
 #include "document/fast_tab_width.h"
 #include "document/line_list.h"
 #include "document/line_texts.h"
-#include "files/fast_group_scan.h"
+#include "document/fast_group_scan.h"
 
 namespace {
 

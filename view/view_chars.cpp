@@ -2,6 +2,7 @@
 // Ctrl+Enter and Esc.
 #include <algorithm>
 
+#include "document/line_places.h"
 #include "view/view_internal.h"
 #include "view/view_typing.h"
 
@@ -149,13 +150,23 @@ void Enter(HWND view) {
     if (t > 0) DeleteChars(left, left->charCount - t, left->charCount, viewState.caretLineNo - 1, g);
   }
 
-  const int lh = viewState.lineHeight;
-  ScrollRowsFrom(view, (screenRow + 1) * lh, lh);
-  RECT rows = {0, screenRow * lh, viewState.clientWidth, (screenRow + 2) * lh};
-  InvalidateRect(view, &rows, TRUE);
-  UpdateWindow(view);
-  SendMessageA(view, VM_FITSCROLL, 0, 0);
-  SendMessageA(view, VM_SCROLLCARET, 0, 0);
+  if (PlaceOfChar(viewState.caretLine, viewState.caretCol).column < viewState.leftColumn) {
+    // The caret's column lies left of the window, so the whole view scrolls:
+    // it is drawn once, after the scroll, and the new line is not first drawn
+    // at columns deep into it.
+    InvalidateRect(view, nullptr, TRUE);
+    SendMessageA(view, VM_FITSCROLL, 0, 0);
+    SendMessageA(view, VM_SCROLLCARET, 0, 0);
+    UpdateWindow(view);
+  } else {
+    const int lh = viewState.lineHeight;
+    ScrollRowsFrom(view, (screenRow + 1) * lh, lh);
+    RECT rows = {0, screenRow * lh, viewState.clientWidth, (screenRow + 2) * lh};
+    InvalidateRect(view, &rows, TRUE);
+    UpdateWindow(view);
+    SendMessageA(view, VM_FITSCROLL, 0, 0);
+    SendMessageA(view, VM_SCROLLCARET, 0, 0);
+  }
   MarkDocumentModified();
   ReportPosition();
 }

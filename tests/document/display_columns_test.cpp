@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 #include "doc_fixture.h"
 #include "shared/options.h"
 
@@ -63,3 +66,36 @@ TEST_F(DisplayColumnsDeathTest, TabWidthOutsideTheRangeIsAnError) {
   EXPECT_DEATH(CharAtDisplayColumn("\t", 1), "");
 }
 #endif
+
+// Read 64 bytes at a time, a text measures as a walk one character at a time
+// does: tabs after runs of lead bytes of either parity, pairs and runs across
+// the 64-byte edges, a lone lead byte at the end, widths that are no power of two.
+TEST_F(DisplayColumns, TextWidthAgreesWithAWalkOverEveryShape) {
+  const auto plainWidth = [](const std::string& text, int tab) {
+    const bool* lead = LeadBytes();
+    int64_t w = 0;
+    for (size_t i = 0; i < text.size();) {
+      const auto b = static_cast<unsigned char>(text[i]);
+      if (lead[b] && i + 1 < text.size()) {
+        w += 2;
+        i += 2;
+      } else {
+        w += b == '\t' ? tab - w % tab : 1;
+        ++i;
+      }
+    }
+    return w;
+  };
+  static const char* const pieces[] = {"a", "\t", "\x82\xA0", "\x81\t", "\x88\x9f\x88", "\x81\x81\x81\t", "\xE0"};
+  std::mt19937 rng(7);
+  for (int round = 0; round < 400; ++round) {
+    const int tab = 1 + static_cast<int>(rng() % 16);
+    const size_t length = round < 200 ? static_cast<size_t>(round) : 64 * (rng() % 6) + rng() % 3;
+    std::string text;
+    while (text.size() < length) text += pieces[rng() % 7];
+    text.resize(length);
+    settings.tabCount = tab;
+    ASSERT_EQ(TextWidth(text.data(), static_cast<uint32_t>(text.size())), plainWidth(text, tab))
+        << "round " << round << ", tab " << tab;
+  }
+}

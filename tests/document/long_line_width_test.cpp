@@ -34,7 +34,7 @@ void EditAndCheck(std::string line, std::mt19937& rng) {
     document.widestLine = 0;
     LineNode* node = NthLine(0);
     const int g = NextEditGroup();
-    switch (pick(3)) {
+    switch (pick(4)) {
       case 0: {
         const std::string added = bytes();
         const auto at = static_cast<uint32_t>(pick(line.size() + 1));
@@ -50,6 +50,24 @@ void EditAndCheck(std::string line, std::mt19937& rng) {
         // A deletion widens only what it can make wider, so an unremembered
         // width is not measured: the test then takes the width as it stands.
         if (document.widestLine == 0) continue;
+        break;
+      }
+      case 2: {
+        // Enter (between characters or inside a pair), an edit of the tail, and
+        // the join back: the tail and the joined line carry their widths.
+        const auto at = static_cast<uint32_t>(pick(line.size() + 1));
+        ASSERT_EQ(SplitAtByte(node, at, 0, g), 1);
+        std::string tail = line.substr(at);
+        const std::string added = bytes();
+        const auto into = static_cast<uint32_t>(pick(tail.size() + 1));
+        document.widestLine = 0;
+        ASSERT_EQ(InsertBytes(node->next, into, added.data(), static_cast<uint32_t>(added.size()), 1, g), 1);
+        tail.insert(into, added);
+        ASSERT_EQ(DocLines()[1], tail) << step;
+        ASSERT_EQ(document.widestLine, ModelWidth(tail, settings.tabCount)) << step;
+        document.widestLine = 0;
+        ASSERT_EQ(JoinWithNext(node, 0, g), 1);
+        line = line.substr(0, at) + tail;
         break;
       }
       default:
@@ -85,6 +103,16 @@ TEST_P(LongLineWidth, StaysExactWhereTheLineHasNoTabs) {
   std::string line = "\tab\t\x81\t\x82\xA0";
   while (line.size() < 300) line += "x\t\x88\x9F";
   while (line.size() < 6000) line += "yz\x82\xA0\x82";
+  EditAndCheck(line, rng);
+}
+
+// Long enough for both parts of a split to be edited in place, so that the
+// split and the join move bytes within one block.
+TEST_P(LongLineWidth, StaysExactThroughSplitsOfALineLongOnBothSides) {
+  settings.tabCount = GetParam();
+  std::mt19937 rng(static_cast<unsigned>(GetParam()) + 200);
+  std::string line;
+  while (line.size() < 20000) line += RandomPieces(rng) + std::string(Pick(rng, 40), 'x');
   EditAndCheck(line, rng);
 }
 

@@ -25,11 +25,12 @@ class RandomEdits {
  public:
   explicit RandomEdits(unsigned seed) : rng_(seed) {}
 
-  // With longLine, the second line holds some 6,000 bytes, so that the edits
-  // also take the path of lines edited in their own block.
+  // With longLine, the second line holds some 12,000 bytes, so that the edits
+  // also take the path of lines edited in their own block, and a split there
+  // may leave both parts long.
   void Run(int steps, bool longLine = false) {
     std::string second = "\x82\xA0\x82\xA2\t\x88\x9F";
-    while (longLine && second.size() < 6000) second += Bytes();
+    while (longLine && second.size() < 12000) second += Bytes();
     LoadLines({"abc", second, "", "x y"});
     model_ = DocLines();
     history_ = {model_};

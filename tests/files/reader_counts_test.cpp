@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "document/document.h"
-#include "files/fast_group_scan.h"
+#include "document/fast_group_scan.h"
 #include "files/text_file.h"
 #include "settings/settings.h"
 #include "tests/support/sjis_model.h"
