@@ -59,13 +59,21 @@ int LeadingBlanks(const char* text, uint32_t* blankBytes) {
   return count;
 }
 
-int TrailingBlanks(const char* text) {
+int TrailingBlanks(const char* text, uint32_t length) {
   if (text == nullptr) return 0;
+  const bool* lead = LeadBytes();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   int count = 0;
-  for (const char* p = text; *p != '\0';) {
-    bool pair = IsDoubleByteAt(p);
-    count = IsBlankAt(p, pair) ? count + 1 : 0;
-    p += pair ? 2 : 1;
+  for (uint32_t end = length; end > 0;) {
+    // A character starts after a byte that is no lead byte, and the lead bytes
+    // after it pair up from the first: the last character is a pair when an
+    // odd number of lead bytes stands before its last byte.
+    uint32_t run = 0;
+    while (run < end - 1 && lead[bytes[end - 2 - run]]) ++run;
+    const uint32_t size = run % 2 == 1 ? 2 : 1;
+    if (!IsBlankAt(text + end - size, size == 2)) break;
+    end -= size;
+    ++count;
   }
   return count;
 }

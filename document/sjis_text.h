@@ -14,5 +14,6 @@ int CountChars(const char* text, uint32_t byteLimit);
 uint32_t CharsToBytes(const char* text, int charIndex);
 // Blank characters (space, tab, full-width space) at the start of the text.
 int LeadingBlanks(const char* text, uint32_t* blankBytes);
-// Blank characters after the last non-blank one.
-int TrailingBlanks(const char* text);
+// Blank characters after the last non-blank one of the text's length bytes,
+// found from its end: Enter on a long line reads only the blanks.
+int TrailingBlanks(const char* text, uint32_t length);

@@ -146,7 +146,7 @@ void Enter(HWND view) {
 
   if (settings.autoDeleteSpaces && !shifted) {
     LineNode* left = viewState.caretLine->prev;
-    int t = TrailingBlanks(left->text);
+    int t = TrailingBlanks(left->text, left->byteLength);
     if (t > 0) DeleteChars(left, left->charCount - t, left->charCount, viewState.caretLineNo - 1, g);
   }
 

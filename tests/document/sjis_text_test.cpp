@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <algorithm>
 #include <random>
 #include <string>
@@ -88,9 +90,18 @@ TEST(SjisText, TrailingBlanks) {
       {"", 0},
       {"\t \x81\x40", 3},
       {"x\x81\x40\x82\xA0", 0},
+      {"\x82\x20", 0},           // a lead byte takes the space as its second byte
+      {"\x82\x82\x20", 1},       // two lead bytes pair up: the space is alone
+      {"\x82\x81\x40", 0},       // 0x81 0x40 is the pair's second and a letter
+      {"\x81\x81\x81\x40 ", 2}, // a run of three: the last two are the wide space
+      {"a\x82\t", 0},
+      {" \x82", 0},               // a lone lead byte at the end
       {nullptr, 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(TrailingBlanks(c.text), c.chars);
+  for (const auto& c : cases) {
+    const auto length = c.text == nullptr ? 0u : static_cast<uint32_t>(std::strlen(c.text));
+    EXPECT_EQ(TrailingBlanks(c.text, length), c.chars) << (c.text == nullptr ? "null" : c.text);
+  }
 }
 
 // Long texts are walked in blocks; they must agree with a byte-by-byte walk
@@ -115,5 +126,13 @@ TEST(SjisText, LongTextsAgreeWithAByteWalk) {
       uint32_t expected = static_cast<uint32_t>(c < starts.size() ? starts[c] : text.size());
       ASSERT_EQ(CharsToBytes(text.c_str(), static_cast<int>(c)), expected) << "char " << c;
     }
+    // Trailing blanks, found from the end, are those the walk from the start ends on.
+    int blanks = 0;
+    for (size_t c = 0; c < starts.size(); ++c) {
+      const size_t end = c + 1 < starts.size() ? starts[c + 1] : text.size();
+      const std::string character = text.substr(starts[c], end - starts[c]);
+      blanks = character == "\t" || character == "\x81\x40" ? blanks + 1 : 0;
+    }
+    ASSERT_EQ(TrailingBlanks(text.c_str(), static_cast<uint32_t>(text.size())), blanks) << "round " << round;
   }
 }
