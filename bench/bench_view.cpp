@@ -282,9 +282,13 @@ void BM_EditKey(benchmark::State& state) {
   PutClipboardText("ab");
   viewState.overwrite = key == kOverwrite;
   // The first key on a line fresh from the file gives its block room to grow
-  // and measures the line once; the rounds time the keys after it.
+  // and measures the line once, as does the first Enter deep in a line built
+  // in a block of its own; the rounds time the keys after them.
   SendMessageA(view, WM_CHAR, 'x', 1);
   SendMessageA(view, WM_COMMAND, IDM_EDIT_UNDO, 0);
+  SendMessageA(view, WM_CHAR, 13, 1);
+  SendMessageA(view, WM_COMMAND, IDM_EDIT_UNDO, 0);
+  SendMessageA(view, VM_GOTOLINE, column, 1);
   SendMessageA(view, VM_GOTOLINE, column, 1);
   for (auto _ : state) {
     state.PauseTiming();

@@ -199,14 +199,22 @@ int SplitInPlace(LineNode* line, uint32_t atByte, int lineNo, int group) {
   if (tail == nullptr) return 0;
   const uint32_t tailLength = line->byteLength - atByte;
   const bool headKeepsBlock = atByte >= tailLength;
+  // Parts too short to be edited in place are cheaper copied than given room.
+  // With both long, a line without room first gets a block with it, as its
+  // first key would give it: the split, and a join that undoes it, then move
+  // bytes only within that block.
+  const bool bothLong = (headKeepsBlock ? tailLength : atByte) >= kInPlaceBytes;
+  uint64_t before = 0;
+  uint64_t from = 0;
+  if (bothLong && !RoomOfText(line->text, &before, &from)) {
+    MoveToRoomyBlock(line, line->byteLength, SpareFor(line->byteLength));
+  }
   char* text = line->text;
   const ParseWindow seam = WindowAround(text, line->byteLength, atByte, atByte);
   int headCount = 0;
   int tailCount = 0;
   CountsAfterSplit(text, line->byteLength, line->charCount, atByte, seam, known.byte, known.charIndex, &headCount,
                    &tailCount);
-  // Parts too short to be edited in place are cheaper copied than given room.
-  const bool bothLong = (headKeepsBlock ? tailLength : atByte) >= kInPlaceBytes;
   char* part = nullptr;
   if (!(bothLong && SplitWithinBlock(line, tail, atByte, headCount, tailCount))) {
     part = NewTextBlock(headKeepsBlock ? tailLength : atByte);

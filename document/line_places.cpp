@@ -1,6 +1,9 @@
 #include "document/line_places.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "document/fast_tab_width.h"
 #include "document/sjis_text.h"
@@ -10,6 +13,11 @@ namespace {
 
 // Short lines are walked from their start: nothing to gain, nothing to go stale.
 constexpr uint32_t kRememberedLineBytes = 4096;
+
+// A long line's first walk leaves a mark every this many bytes, so that a
+// question before every place known (a jump back, the painter's left edge
+// after the caret came back) walks from the mark before it, not the start.
+constexpr uint32_t kMarkBytes = 64 * 1024;
 
 // Questions by character (the caret) and by column (the painter's left edge)
 // each keep their own place, so neither pushes the other's away.
@@ -26,6 +34,9 @@ struct LineEntry {
   bool exact = false;
   bool known[SLOT_COUNT] = {};
   ColumnPlace place[SLOT_COUNT] = {};
+  // marks[i] is the place of the first character at or after byte
+  // (i + 1) * kMarkBytes; the marks run unbroken from the line's start.
+  std::vector<ColumnPlace> marks;
   unsigned lastUse = 0;
 };
 
@@ -80,9 +91,14 @@ LineEntry& EntryFor(const LineNode* line, int tab) {
   return *oldest;
 }
 
+int64_t AtOf(const ColumnPlace& p, bool byChar) { return byChar ? p.charIndex : p.column; }
+
 // The known place nearest before the target, by character or by column.
 ColumnPlace StartFor(const LineEntry& e, bool byChar, int64_t target) {
   ColumnPlace best = kLineStart;
+  const auto mark = std::upper_bound(e.marks.begin(), e.marks.end(), target,
+                                     [byChar](int64_t t, const ColumnPlace& p) { return t < AtOf(p, byChar); });
+  if (mark != e.marks.begin()) best = *std::prev(mark);
   for (int s = 0; s < SLOT_COUNT; ++s) {
     if (!e.known[s]) continue;
     const ColumnPlace& p = e.place[s];
@@ -94,6 +110,29 @@ ColumnPlace StartFor(const LineEntry& e, bool byChar, int64_t target) {
 }
 
 bool Walkable(const LineNode* line) { return line != nullptr && line->text != nullptr; }
+
+// Where a walk from `from` to the target starts once it has left a mark at
+// each boundary it is sure to pass beyond the last mark: a character takes at
+// least a byte, and a byte at most a tab's columns.
+ColumnPlace MarkOnTheWay(LineEntry& e, const LineNode* line, ColumnPlace from, bool byChar, int64_t target,
+                         int tab) {
+  for (;;) {
+    const uint64_t boundary = (static_cast<uint64_t>(e.marks.size()) + 1) * kMarkBytes;
+    if (from.byte > boundary) return from;
+    const auto ahead = static_cast<uint64_t>(target - AtOf(from, byChar));
+    if (from.byte + (byChar ? ahead : ahead / static_cast<uint64_t>(tab)) <= boundary) return from;
+    const uint32_t usable = UsableTo(e, line, boundary + 2);
+    if (usable <= boundary) return from;
+    const auto starts = static_cast<int>(CountCharStarts(line->text + from.byte, boundary - from.byte));
+    const ColumnPlace mark = WalkToChar(line->text, usable, from, from.charIndex + starts, tab);
+    try {
+      e.marks.push_back(mark);
+    } catch (const std::bad_alloc&) {
+      return mark;
+    }
+    from = mark;
+  }
+}
 
 // Walks line to target (a character index or a column) with walk, starting from
 // the nearest remembered place on a long line and remembering where it ended.
@@ -107,7 +146,8 @@ ColumnPlace RememberedWalk(const LineNode* line, Target target, PlaceSlot slot, 
   }
   LineEntry& e = EntryFor(line, tab);
   const bool byChar = slot == BY_CHAR;
-  const ColumnPlace from = StartFor(e, byChar, target);
+  const ColumnPlace from =
+      MarkOnTheWay(e, line, StartFor(e, byChar, target), byChar, static_cast<int64_t>(target), tab);
   const uint32_t usable = UsableTo(e, line, ReachOf(from, byChar, static_cast<int64_t>(target)));
   ColumnPlace place = walk(line->text, usable, from, target, tab);
   e.place[slot] = place;
@@ -118,6 +158,9 @@ ColumnPlace RememberedWalk(const LineNode* line, Target target, PlaceSlot slot, 
 // The known place nearest before byte, or the line's start.
 ColumnPlace StartAtByte(const LineEntry& e, uint32_t byte) {
   ColumnPlace best = kLineStart;
+  const auto mark = std::upper_bound(e.marks.begin(), e.marks.end(), byte,
+                                     [](uint32_t b, const ColumnPlace& p) { return b < p.byte; });
+  if (mark != e.marks.begin()) best = *std::prev(mark);
   for (int s = 0; s < SLOT_COUNT; ++s) {
     if (e.known[s] && e.place[s].byte <= byte && e.place[s].byte > best.byte) best = e.place[s];
   }
@@ -178,10 +221,11 @@ void KeepPlacesBefore(const LineNode* line, uint64_t changesBefore, uint32_t old
     if (!Matches(e, line, changesBefore, tab)) continue;
     // A lone lead byte just before `at` may have become a pair with what came.
     const bool leadBefore = at > 0 && LeadBytes()[static_cast<unsigned char>(line->text[at - 1])];
+    const auto stale = [at, leadBefore](const ColumnPlace& p) { return p.byte > at || (p.byte == at && leadBefore); };
     for (int s = 0; s < SLOT_COUNT; ++s) {
-      const ColumnPlace& p = e.place[s];
-      if (p.byte > at || (p.byte == at && leadBefore)) e.known[s] = false;
+      if (stale(e.place[s])) e.known[s] = false;
     }
+    e.marks.erase(std::find_if(e.marks.begin(), e.marks.end(), stale), e.marks.end());
     // The bytes before `at` are the old ones: a NUL found among them stands,
     // and what was known clean of them still is.
     if (!(e.exact && e.clean < at)) {

@@ -93,4 +93,48 @@ TEST_F(LinePlaces, NulsAnywhereAndEditsThatKeepThePlaces) {
   }
 }
 
+// A line of many marks: questions anywhere, far before what is known, and
+// edits deep in the line, which keep the marks before them and drop the rest.
+TEST_F(LinePlaces, MarksAlongAVeryLongLineAnswerAsAWalkFromTheStart) {
+  for (const size_t nulAt : {std::string::npos, size_t{200000}}) {
+    std::string bytes = LongText(3, 300000);
+    if (nulAt != std::string::npos) bytes[nulAt] = '\0';
+    ForgetLinePlaces();
+    ResetDocument();
+    LineNode* line = document.firstLine;
+    ASSERT_EQ(InsertBytes(line, 0, bytes.data(), static_cast<uint32_t>(bytes.size()), 0, 1), 1);
+    std::mt19937 rng(4);
+    // The far end first, so that the first walk crosses every mark's place.
+    const auto usable = static_cast<uint32_t>(strnlen(line->text, line->byteLength));
+    const ColumnPlace end = WalkToChar(line->text, usable, kLineStart, INT32_MAX, 4);
+    ExpectSame(PlaceOfChar(line, end.charIndex), end, "the end");
+    // Then backwards through the line, each question before every place asked so far.
+    for (int charIndex = end.charIndex; charIndex > 0; charIndex -= 9973) {
+      ExpectSame(PlaceOfChar(line, charIndex), WalkToChar(line->text, usable, kLineStart, charIndex, 4),
+                 "back to character " + std::to_string(charIndex));
+      const int64_t column = charIndex + 17;
+      ExpectSame(PlaceAtColumn(line, column), WalkToColumn(line->text, usable, kLineStart, column, 4),
+                 "back to column " + std::to_string(column));
+    }
+    AskAround(line, rng, "marks");
+    const struct {
+      uint32_t at;
+      const char* bytes;
+      uint32_t len;
+    } edits[] = {{250000, "x", 1}, {131072, "\x8a\xbf", 2}, {70000, "", 0}, {65536, "\t", 1}};
+    for (const auto& edit : edits) {
+      if (edit.len != 0) {
+        ASSERT_EQ(InsertBytes(line, edit.at, edit.bytes, edit.len, 0, 1), 1);
+      } else {
+        ASSERT_EQ(DeleteBytes(line, edit.at, edit.at + 2, 0, 1), 1);
+      }
+      AskAround(line, rng, "marks, after an edit at " + std::to_string(edit.at));
+      const auto now = static_cast<uint32_t>(strnlen(line->text, line->byteLength));
+      ExpectSame(PlaceOfByte(line, 100000), WalkToChar(line->text, now, kLineStart,
+                                                         static_cast<int>(CountChars(line->text, 100000)), 4),
+                 "byte 100000");
+    }
+  }
+}
+
 }  // namespace
