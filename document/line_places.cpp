@@ -200,10 +200,20 @@ ColumnPlace PlaceOfByte(const LineNode* line, uint32_t byte) {
 
 unsigned short CharCodeAt(const LineNode* line, int charIndex) {
   if (!Walkable(line) || charIndex < 0 || charIndex >= line->charCount) return 0;
-  const char* p = line->text + PlaceOfChar(line, charIndex).byte;
+  return CharCodeAtByte(line, PlaceOfChar(line, charIndex).byte);
+}
+
+unsigned short CharCodeAtByte(const LineNode* line, uint32_t byte) {
+  if (!Walkable(line) || byte >= line->byteLength) return 0;
+  const char* p = line->text + byte;
   unsigned short code = static_cast<unsigned char>(p[0]);
   if (IsDoubleByteAt(p)) code |= static_cast<unsigned short>(static_cast<unsigned char>(p[1]) << 8);
   return code;
+}
+
+int LineDisplayWidth(const LineNode* line, int charIndex) {
+  const int64_t column = PlaceOfChar(line, charIndex).column;
+  return column > INT32_MAX ? INT32_MAX : static_cast<int>(column);
 }
 
 ColumnPlace PlaceAtColumn(const LineNode* line, int64_t column) {

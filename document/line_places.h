@@ -27,6 +27,10 @@ ColumnPlace PlaceOfByte(const LineNode* line, uint32_t byte);
 ColumnPlace KnownPlaceBefore(const LineNode* line, uint32_t byte);
 // Lead byte in the low 8 bits and trail byte in the high 8 bits; 0 at the end.
 unsigned short CharCodeAt(const LineNode* line, int charIndex);
+// The same for the character that starts at byte `byte` of the line.
+unsigned short CharCodeAtByte(const LineNode* line, uint32_t byte);
+// DisplayWidth of the line's first charIndex characters, at most INT32_MAX.
+int LineDisplayWidth(const LineNode* line, int charIndex);
 
 // Drops every remembered place, as for a new document.
 void ForgetLinePlaces();

@@ -131,7 +131,7 @@ int RegexFindForward(bool atSelection) {
   RegexMatcher* matcher = CurrentRegex();
   LineNode* line = viewState.caretLine;
   int lineNo = viewState.caretLineNo;
-  uint32_t from = viewState.caretCol <= 0 ? 0 : CharsToBytes(line->text, viewState.caretCol);
+  uint32_t from = viewState.caretCol <= 0 ? 0 : PlaceOfChar(line, viewState.caretCol).byte;
   bool refuseEmpty = !atSelection;
   RegexClock clock;
   for (;;) {
@@ -139,8 +139,8 @@ int RegexFindForward(bool atSelection) {
     RegexSpan match;
     int outcome = NextRegexMatch(matcher, subject, from, refuseEmpty, &match);
     if (outcome == kRegexMatched) {
-      int anchorCol = CountChars(line->text, static_cast<uint32_t>(match.begin));
-      int caretCol = CountChars(line->text, static_cast<uint32_t>(match.end));
+      int anchorCol = PlaceOfByte(line, static_cast<uint32_t>(match.begin)).charIndex;
+      int caretCol = PlaceOfByte(line, static_cast<uint32_t>(match.end)).charIndex;
       RememberFound(*matcher, line);
       Select(line, lineNo, anchorCol, caretCol);
       return Reported(anchorCol, caretCol);
@@ -163,7 +163,7 @@ int RegexFindBackward() {
   State().foundLine = nullptr;
   LineNode* line = viewState.caretLine;
   int lineNo = viewState.caretLineNo;
-  int64_t limit = viewState.caretCol <= 0 ? 0 : CharsToBytes(line->text, viewState.caretCol);
+  int64_t limit = viewState.caretCol <= 0 ? 0 : PlaceOfChar(line, viewState.caretCol).byte;
   int64_t passOver = limit;  // an empty match exactly at the caret
   RegexClock clock;
   for (;;) {
@@ -185,8 +185,8 @@ int RegexFindBackward() {
       return 0;
     }
     if (last.begin >= 0) {
-      int startCol = CountChars(line->text, static_cast<uint32_t>(last.begin));
-      int endCol = CountChars(line->text, static_cast<uint32_t>(last.end));
+      int startCol = PlaceOfByte(line, static_cast<uint32_t>(last.begin)).charIndex;
+      int endCol = PlaceOfByte(line, static_cast<uint32_t>(last.end)).charIndex;
       Select(line, lineNo, endCol, startCol);
       return Reported(startCol, endCol);
     }

@@ -16,7 +16,7 @@ namespace {
 // The limit of a replace all inside a selection, as a byte offset of line.
 uint32_t LimitOf(const LineNode* line, int lineNo) {
   if (searchState.limitActive && lineNo == searchState.limitEndLineNo) {
-    return searchState.limitEndCol <= 0 ? 0 : CharsToBytes(line->text, searchState.limitEndCol);
+    return searchState.limitEndCol <= 0 ? 0 : PlaceOfChar(line, searchState.limitEndCol).byte;
   }
   return line->byteLength;
 }
@@ -76,7 +76,7 @@ int RegexReplaceEvery(HWND view) {
   int group = NextEditGroup();
   LineNode* line = viewState.caretLine;
   int lineNo = viewState.caretLineNo;
-  uint32_t from = viewState.caretCol <= 0 ? 0 : CharsToBytes(line->text, viewState.caretCol);
+  uint32_t from = viewState.caretCol <= 0 ? 0 : PlaceOfChar(line, viewState.caretCol).byte;
   int count = 0;
   int firstChanged = -1;
   int lastChanged = -1;
@@ -94,7 +94,7 @@ int RegexReplaceEvery(HWND view) {
       viewState.caretLine = line;
       viewState.caretLineNo = viewState.anchorLineNo = lineNo;
       viewState.caretCol = viewState.anchorCol =
-          CountChars(line->text, result.first + static_cast<uint32_t>(result.middle.size()));
+          PlaceOfByte(line, result.first + static_cast<uint32_t>(result.middle.size())).charIndex;
     }
     if (result.outcome < 0 || clock.Expired()) {
       stop = result.outcome < 0 ? result.outcome : kRegexRunaway;

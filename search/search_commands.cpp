@@ -22,11 +22,11 @@ int replaceAllGroup = 0;
 
 void ShowPosition() {
   const LineNode* line = viewState.caretLine;
-  ShowCaretPosition(DisplayWidth(line->text, viewState.caretCol), viewState.caretLineNo,
+  ShowCaretPosition(LineDisplayWidth(line, viewState.caretCol), viewState.caretLineNo,
                     CharCodeAt(line, viewState.caretCol));
 }
 
-void SetDesiredColumn() { viewState.desiredColumn = DisplayWidth(viewState.caretLine->text, viewState.caretCol); }
+void SetDesiredColumn() { viewState.desiredColumn = LineDisplayWidth(viewState.caretLine, viewState.caretCol); }
 
 // atSelection: replace next, which takes an empty match at the caret.
 int Find(bool forward, bool atSelection) {
@@ -70,20 +70,11 @@ void AfterReplaceAt(HWND view, int column, unsigned short code) {
   if (view != nullptr) RefreshCaret(view);
 }
 
-// CharCodeAt for the character at byte offset at, found without a walk.
-unsigned short CodeAtByte(const LineNode* line, uint32_t at) {
-  if (at >= line->byteLength) return 0;
-  const char* p = line->text + at;
-  unsigned short code = static_cast<unsigned char>(p[0]);
-  if (IsDoubleByteAt(p)) code |= static_cast<unsigned short>(static_cast<unsigned char>(p[1]) << 8);
-  return code;
-}
-
 }  // namespace
 
 void AfterReplace(HWND view) {
   const LineNode* line = viewState.caretLine;
-  AfterReplaceAt(view, DisplayWidth(line->text, viewState.caretCol), CharCodeAt(line, viewState.caretCol));
+  AfterReplaceAt(view, LineDisplayWidth(line, viewState.caretCol), CharCodeAt(line, viewState.caretCol));
 }
 
 LRESULT FindNextCommand(HWND view) { return FindCommand(view, true); }
@@ -155,7 +146,7 @@ int ReplaceEvery(HWND view) {
     if (count > 0) {
       if (view != nullptr) InvalidateRows(view, firstLineNo, viewState.caretLineNo);
       const LineNode* line = viewState.caretLine;
-      AfterReplaceAt(view, DisplayWidth(line->text, viewState.caretCol), CodeAtByte(line, caretByte));
+      AfterReplaceAt(view, LineDisplayWidth(line, viewState.caretCol), CharCodeAtByte(line, caretByte));
     } else if (view != nullptr) {
       InvalidateRows(view, old.startLineNo, old.endLineNo);
       UpdateWindow(view);

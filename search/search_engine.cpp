@@ -18,7 +18,7 @@ bool MatchCase() { return (searchState.flags & FR_MATCHCASE) != 0; }
 // The limit of a replace all inside a selection, as a byte offset of line.
 uint32_t LimitOf(const LineNode* line, int lineNo) {
   if (searchState.limitActive && lineNo == searchState.limitEndLineNo) {
-    return searchState.limitEndCol <= 0 ? 0 : CharsToBytes(line->text, searchState.limitEndCol);
+    return searchState.limitEndCol <= 0 ? 0 : PlaceOfChar(line, searchState.limitEndCol).byte;
   }
   return line->byteLength;
 }
@@ -63,7 +63,7 @@ int ReplaceInLines(int group, uint32_t* caretByte) {
   int withChars = 0;
   const char* with = GetReplaceText(&withChars);
   const uint32_t withLength = with == nullptr ? 0 : static_cast<uint32_t>(strnlen(with, SEARCH_TEXT_SIZE - 1));
-  uint32_t from = viewState.caretCol <= 0 ? 0 : CharsToBytes(line->text, viewState.caretCol);
+  uint32_t from = viewState.caretCol <= 0 ? 0 : PlaceOfChar(line, viewState.caretCol).byte;
   std::vector<uint32_t> starts;
   int count = 0;
   LineNode* lastLine = nullptr;
@@ -117,12 +117,12 @@ int FindForward() {
   int lineNo = viewState.caretLineNo;
   if (line == nullptr) return 0;
   if (searchState.limitActive && lineNo > searchState.limitEndLineNo) return 0;
-  uint32_t from = viewState.caretCol <= 0 ? 0 : CharsToBytes(line->text, viewState.caretCol);
+  uint32_t from = viewState.caretCol <= 0 ? 0 : PlaceOfChar(line, viewState.caretCol).byte;
   for (;;) {
     int64_t m = FindFirstMatch(line->text, line->byteLength, from, LimitOf(line, lineNo), pattern);
     if (m == kNoMemory) return 0;
     if (m >= 0) {
-      int k = CountChars(line->text, static_cast<uint32_t>(m));
+      int k = PlaceOfByte(line, static_cast<uint32_t>(m)).charIndex;
       viewState.caretLine = line;
       viewState.anchorCol = k;
       viewState.caretCol = k + pattern.chars;
@@ -144,12 +144,12 @@ int FindBackward() {
   int lineNo = viewState.caretLineNo;
   if (line == nullptr) return 0;
   // On the caret's line a match must end at or before the caret.
-  uint32_t limit = viewState.caretCol <= 0 ? 0 : CharsToBytes(line->text, viewState.caretCol);
+  uint32_t limit = viewState.caretCol <= 0 ? 0 : PlaceOfChar(line, viewState.caretCol).byte;
   for (;;) {
     int64_t m = FindLastMatch(line->text, line->byteLength, limit, pattern);
     if (m == kNoMemory) return 0;
     if (m >= 0) {
-      int k = CountChars(line->text, static_cast<uint32_t>(m));
+      int k = PlaceOfByte(line, static_cast<uint32_t>(m)).charIndex;
       viewState.caretLine = line;
       viewState.caretCol = k;
       viewState.anchorCol = k + pattern.chars;

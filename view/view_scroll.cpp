@@ -40,14 +40,6 @@ int ColumnsOf(const ColumnPlace& place) {
   return static_cast<int>(std::min<int64_t>(place.column, INT32_MAX));
 }
 
-// CharCodeAt for the character at a place of the line.
-unsigned short CodeAt(const LineNode* line, const ColumnPlace& place) {
-  if (place.charIndex < 0 || place.charIndex >= line->charCount || !line->text) return 0;
-  const char* p = line->text + place.byte;
-  unsigned short code = static_cast<unsigned char>(p[0]);
-  if (IsDoubleByteAt(p)) code |= static_cast<unsigned short>(static_cast<unsigned char>(p[1]) << 8);
-  return code;
-}
 
 }  // namespace
 
@@ -129,8 +121,8 @@ LRESULT OnScrollCaret(HWND view, WPARAM beforeParam, LPARAM afterParam) {
   int lastIndex = static_cast<int>(after > 0 ? caretCol + after - 1 : caretCol);
   const ColumnPlace last = after <= 1 ? caret : PlaceOfChar(caretLine, lastIndex);
   int right = ColumnsOf(last);
-  viewState.codeUnderCaret = CodeAt(caretLine, caret);
-  int w = (CodeAt(caretLine, last) >> 8) ? 2 : 1;
+  viewState.codeUnderCaret = CharCodeAtByte(caretLine, caret.byte);
+  int w = (CharCodeAtByte(caretLine, last.byte) >> 8) ? 2 : 1;
   if (right > static_cast<int64_t>(viewState.leftColumn) + viewState.pageCols - w) {
     viewState.leftColumn = right + w - viewState.pageCols;
     PassScrollInfo(view, SB_HORZ, SIF_POS);

@@ -155,17 +155,7 @@ int CaretScreenRowFromTop() {
   return d < 0 ? viewState.pageLines + 1 : static_cast<int>(d);
 }
 
-unsigned short CodeAt(const LineNode* line, const ColumnPlace& place) {
-  if (place.charIndex >= line->charCount || !line->text) return 0;
-  const char* p = line->text + place.byte;
-  unsigned short code = static_cast<unsigned char>(p[0]);
-  if (IsDoubleByteAt(p)) code |= static_cast<unsigned short>(static_cast<unsigned char>(p[1]) << 8);
-  return code;
-}
-
-int CaretColumnInLine() {
-  return static_cast<int>(std::min<int64_t>(PlaceOfChar(viewState.caretLine, viewState.caretCol).column, INT32_MAX));
-}
+int CaretColumnInLine() { return LineDisplayWidth(viewState.caretLine, viewState.caretCol); }
 
 // The caret on row p at `column` columns into it, at the row's end when the
 // row is shorter.
@@ -307,7 +297,7 @@ LRESULT WrapScrollCaret(HWND view, WPARAM beforeParam, LPARAM afterParam) {
   const RowPos at = CaretPos();
   const int before = static_cast<int>(std::clamp<int64_t>(static_cast<intptr_t>(beforeParam), 0, viewState.caretCol));
   const int after = static_cast<int>(std::clamp<int64_t>(static_cast<intptr_t>(afterParam), 0, line->charCount + 1));
-  viewState.codeUnderCaret = CodeAt(line, caret);
+  viewState.codeUnderCaret = CharCodeAtByte(line, caret.byte);
   viewState.caretScreenCol = static_cast<int>(std::min<int64_t>(caret.column - (*rows)[at.row].column, INT32_MAX));
   bool moved = false;
   if (viewState.leftColumn != 0) {
