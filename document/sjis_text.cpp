@@ -45,6 +45,22 @@ uint32_t CharsToBytes(const char* text, int charIndex) {
   return static_cast<uint32_t>(ByteOfChar(text, strnlen(text, 2 * wanted + 1), wanted));
 }
 
+uint32_t CharSpanToBytes(const char* text, int startChar, int endChar, uint32_t* spanBytes) {
+  if (text == nullptr || startChar < 0 || endChar < 0 || startChar > endChar) return 0;
+  uint32_t offset = 0;
+  uint32_t start = 0;
+  for (int i = 0; i < endChar; ++i) {
+    if (text[offset] == '\0') {
+      start = offset;
+      break;
+    }
+    if (i == startChar) start = offset;
+    offset += IsDoubleByteAt(text + offset) ? 2 : 1;
+  }
+  if (spanBytes != nullptr) *spanBytes = offset - start;
+  return start;
+}
+
 int LeadingBlanks(const char* text, uint32_t* blankBytes) {
   if (text == nullptr) return 0;
   uint32_t offset = 0;
@@ -57,6 +73,10 @@ int LeadingBlanks(const char* text, uint32_t* blankBytes) {
   }
   if (blankBytes != nullptr) *blankBytes = offset;
   return count;
+}
+
+int TrailingBlanks(const char* text) {
+  return text == nullptr ? 0 : TrailingBlanks(text, static_cast<uint32_t>(std::strlen(text)));
 }
 
 int TrailingBlanks(const char* text, uint32_t length) {

@@ -12,8 +12,12 @@ int IsDoubleByteAt(const char* p);
 int CountChars(const char* text, uint32_t byteLimit);
 // Byte offset of character charIndex, clamped to the text.
 uint32_t CharsToBytes(const char* text, int charIndex);
+// Byte offset of startChar; spanBytes gets the bytes from startChar up to endChar.
+uint32_t CharSpanToBytes(const char* text, int startChar, int endChar, uint32_t* spanBytes);
 // Blank characters (space, tab, full-width space) at the start of the text.
 int LeadingBlanks(const char* text, uint32_t* blankBytes);
-// Blank characters after the last non-blank one of the text's length bytes,
-// found from its end: Enter on a long line reads only the blanks.
+// Blank characters after the last non-blank one, of the text or of its first
+// length bytes; found from the end, so that Enter on a long line reads only
+// the blanks.
+int TrailingBlanks(const char* text);
 int TrailingBlanks(const char* text, uint32_t length);

@@ -46,6 +46,26 @@ TEST(SjisText, CharsToBytes) {
   EXPECT_EQ(CharsToBytes(nullptr, 2), 0u);
 }
 
+TEST(SjisText, CharSpanToBytes) {
+  const char* text = "\x82\xA0x";
+  struct Case {
+    int start;
+    int end;
+    uint32_t offset;
+    uint32_t span;
+  } cases[] = {{1, 2, 2, 1}, {0, 5, 3, 0}, {0, 1, 0, 2}, {0, 2, 0, 3}};
+  for (const auto& c : cases) {
+    uint32_t span = 99;
+    EXPECT_EQ(CharSpanToBytes(text, c.start, c.end, &span), c.offset);
+    EXPECT_EQ(span, c.span) << c.start << "-" << c.end;
+  }
+  uint32_t untouched = 77;
+  EXPECT_EQ(CharSpanToBytes(text, 2, 1, &untouched), 0u);
+  EXPECT_EQ(CharSpanToBytes(text, -1, 1, &untouched), 0u);
+  EXPECT_EQ(CharSpanToBytes(nullptr, 0, 1, &untouched), 0u);
+  EXPECT_EQ(untouched, 77u);
+}
+
 TEST_F(DocumentTest, CharCodeAt) {
   LoadLines({"a\x82\xA0z"});
   LineNode* line = document.firstLine;
@@ -101,6 +121,7 @@ TEST(SjisText, TrailingBlanks) {
   for (const auto& c : cases) {
     const auto length = c.text == nullptr ? 0u : static_cast<uint32_t>(std::strlen(c.text));
     EXPECT_EQ(TrailingBlanks(c.text, length), c.chars) << (c.text == nullptr ? "null" : c.text);
+    EXPECT_EQ(TrailingBlanks(c.text), c.chars) << (c.text == nullptr ? "null" : c.text);
   }
 }
 
