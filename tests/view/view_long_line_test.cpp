@@ -197,4 +197,52 @@ TEST_F(LongLineTest, TypingAtTheEndPaintsAndPlacesTheCaretAsAFreshRepaint) {
   EXPECT_EQ(DocumentLines()[1].substr(0, 10), text.substr(0, 10));
 }
 
+// Enter deep in a long line scrolls the view back to the new line's start; its
+// undo and redo scroll to the middle again. After each, every row's last paint
+// is what a fresh repaint draws, and the caret stands where the text puts it.
+TEST_F(LongLineTest, EnterDeepInTheLineAndItsUndoPaintAsAFreshRepaint) {
+  const std::string text = LongLine();
+  Load({"top", text, "bottom"});
+  PlaceCaret(document.firstLine->next->charCount / 2, 1);
+  ASSERT_GT(viewState.leftColumn, 0);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int caretLineNo;
+    bool scrolled;
+  } steps[] = {
+      {"Enter", [&] { Char('\r'); }, 2, false},
+      {"undo", [&] { Command(IDM_EDIT_UNDO); }, 1, true},
+      {"redo", [&] { Command(IDM_EDIT_REDO); }, 1, true},
+      {"undo again", [&] { Command(IDM_EDIT_UNDO); }, 1, true},
+  };
+  for (const Step& step : steps) {
+    scenario->ClearDrawing(viewWindow);
+    const int leftBefore = viewState.leftColumn;
+    step.act();
+    const std::vector<DrawOp> painted = scenario->Drawing(viewWindow);
+    ExpectConsistent();
+    EXPECT_EQ(viewState.caretLineNo, step.caretLineNo) << step.what;
+    EXPECT_EQ(viewState.leftColumn > 0, step.scrolled) << step.what;
+    CaretView caret = ShownCaret();
+    EXPECT_EQ(caret.x, viewState.caretScreenCol * kCw) << step.what;
+    Run([] { ForgetLinePlaces(); });
+    const std::vector<DrawOp> repainted = Repaint();
+    for (int row = 0; row < 4; ++row) {
+      const std::vector<std::string> last = Shown(painted, row * kLh);
+      const std::vector<std::string> fresh = Shown(repainted, row * kLh);
+      // A row the step did not paint keeps its picture, which is right only
+      // when the view did not scroll sideways.
+      if (last.empty()) {
+        EXPECT_TRUE(fresh.empty() || viewState.leftColumn == leftBefore) << step.what << ", row " << row;
+        continue;
+      }
+      ASSERT_GE(last.size(), fresh.size()) << step.what << ", row " << row;
+      EXPECT_EQ(std::vector<std::string>(last.end() - static_cast<long>(fresh.size()), last.end()), fresh)
+          << step.what << ", row " << row;
+    }
+  }
+  EXPECT_EQ(DocumentLines()[1], text);
+}
+
 }  // namespace
