@@ -122,6 +122,14 @@ TEST_F(EngineTest, SelectionSeedsThePatternWithinOneLine) {
   ASSERT_EQ(SetFindTextFromSelection(wide.c_str(), &range), 1);
   EXPECT_EQ(std::strlen(searchState.findWhat), 254u);  // 127 characters; the 128th would not fit
   EXPECT_EQ(range.endCol, 127);
+  // A selection of a long line is cut after its first characters, not
+  // measured again for every character it loses.
+  std::string longLine;
+  while (longLine.size() < (4u << 20)) longLine += kA + "b";
+  TextRange whole = {1, 0, 2 * (2 << 20), 0};
+  ASSERT_EQ(SetFindTextFromSelection(longLine.c_str(), &whole), 1);
+  EXPECT_EQ(std::string(searchState.findWhat), longLine.substr(2, 255));
+  EXPECT_EQ(whole.endCol, 1 + 170);
 
   snprintf(searchState.findWhat, sizeof searchState.findWhat, "old");
   TextRange twoLines = {0, 0, 1, 1};
