@@ -45,11 +45,11 @@ class LinePlaces : public ::testing::Test {
     const auto usable = static_cast<uint32_t>(strnlen(line->text, line->byteLength));
     const ColumnPlace end = WalkToChar(line->text, usable, kLineStart, INT32_MAX, 4);
     for (int i = 0; i < 40; ++i) {
-      const int near = static_cast<int>(rng() % 64);
-      const int charIndex = i % 3 == 0 ? static_cast<int>(rng() % (end.charIndex + 20)) : near + i * 7;
+      const int close = static_cast<int>(rng() % 64);
+      const int charIndex = i % 3 == 0 ? static_cast<int>(rng() % (end.charIndex + 20)) : close + i * 7;
       ExpectSame(PlaceOfChar(line, charIndex), WalkToChar(line->text, usable, kLineStart, charIndex, 4),
                  what + ", character " + std::to_string(charIndex));
-      const int64_t column = i % 4 == 0 ? static_cast<int64_t>(rng() % (end.column + 20)) : near + i * 9;
+      const int64_t column = i % 4 == 0 ? static_cast<int64_t>(rng() % (end.column + 20)) : close + i * 9;
       ExpectSame(PlaceAtColumn(line, column), WalkToColumn(line->text, usable, kLineStart, column, 4),
                  what + ", column " + std::to_string(column));
     }
