@@ -21,6 +21,21 @@ std::string LongText(unsigned seed, size_t bytes) {
   return text;
 }
 
+// len bytes put in at `at`, or with none the two bytes there taken out.
+struct LineEdit {
+  uint32_t at;
+  const char* bytes;
+  uint32_t len;
+};
+
+void Apply(LineNode* line, const LineEdit& edit) {
+  if (edit.len != 0) {
+    ASSERT_EQ(InsertBytes(line, edit.at, edit.bytes, edit.len, 0, 1), 1);
+  } else {
+    ASSERT_EQ(DeleteBytes(line, edit.at, edit.at + 2, 0, 1), 1);
+  }
+}
+
 void ExpectSame(const ColumnPlace& got, const ColumnPlace& want, const std::string& what) {
   ASSERT_EQ(got.charIndex, want.charIndex) << what;
   ASSERT_EQ(got.byte, want.byte) << what;
@@ -72,22 +87,11 @@ TEST_F(LinePlaces, NulsAnywhereAndEditsThatKeepThePlaces) {
     ASSERT_EQ(InsertBytes(line, 0, bytes.data(), static_cast<uint32_t>(bytes.size()), 0, 1), 1);
     std::mt19937 rng(2);
     AskAround(line, rng, c.name);
-    // Edits near the start, with and without a NUL, each followed by the
-    // view's keeping of the places before it.
-    const struct {
-      uint32_t at;
-      const char* bytes;
-      uint32_t len;
-    } edits[] = {{5, "x", 1}, {40, "\0", 1}, {3, "", 0}, {20, "\x8a\xbf", 2}};
-    for (const auto& edit : edits) {
-      const uint64_t changesBefore = documentChanges;
-      const uint32_t oldLength = line->byteLength;
-      if (edit.len != 0) {
-        ASSERT_EQ(InsertBytes(line, edit.at, edit.bytes, edit.len, 0, 1), 1);
-      } else {
-        ASSERT_EQ(DeleteBytes(line, edit.at, edit.at + 2, 0, 1), 1);
-      }
-      KeepPlacesBefore(line, changesBefore, oldLength, edit.at);
+    // Edits near the start, with and without a NUL, which keep the places
+    // before them.
+    const LineEdit edits[] = {{5, "x", 1}, {40, "\0", 1}, {3, "", 0}, {20, "\x8a\xbf", 2}};
+    for (const LineEdit& edit : edits) {
+      ASSERT_NO_FATAL_FAILURE(Apply(line, edit));
       AskAround(line, rng, std::string(c.name) + ", after an edit at " + std::to_string(edit.at));
     }
   }
@@ -117,17 +121,9 @@ TEST_F(LinePlaces, MarksAlongAVeryLongLineAnswerAsAWalkFromTheStart) {
                  "back to column " + std::to_string(column));
     }
     AskAround(line, rng, "marks");
-    const struct {
-      uint32_t at;
-      const char* bytes;
-      uint32_t len;
-    } edits[] = {{250000, "x", 1}, {131072, "\x8a\xbf", 2}, {70000, "", 0}, {65536, "\t", 1}};
-    for (const auto& edit : edits) {
-      if (edit.len != 0) {
-        ASSERT_EQ(InsertBytes(line, edit.at, edit.bytes, edit.len, 0, 1), 1);
-      } else {
-        ASSERT_EQ(DeleteBytes(line, edit.at, edit.at + 2, 0, 1), 1);
-      }
+    const LineEdit edits[] = {{250000, "x", 1}, {131072, "\x8a\xbf", 2}, {70000, "", 0}, {65536, "\t", 1}};
+    for (const LineEdit& edit : edits) {
+      ASSERT_NO_FATAL_FAILURE(Apply(line, edit));
       AskAround(line, rng, "marks, after an edit at " + std::to_string(edit.at));
       const auto now = static_cast<uint32_t>(strnlen(line->text, line->byteLength));
       ExpectSame(PlaceOfByte(line, 100000), WalkToChar(line->text, now, kLineStart,
