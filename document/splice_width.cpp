@@ -74,6 +74,17 @@ uint64_t WalkColumns(const char* text, uint32_t from, uint32_t to, uint64_t w, u
   }
 }
 
+// The width of a line of width `width` once the columns of a stretch of it
+// moved from `then` to `now` where it starts: every column moves alike up to
+// the stretch's first tab, `k` bytes in (negative: none), after which both
+// readings stand on multiples of the tab width a fixed distance apart.
+uint64_t MovedWidth(uint64_t width, uint64_t then, uint64_t now, int64_t k, unsigned tab) {
+  if (k < 0) return width - then + now;
+  const uint64_t tabThen = then + static_cast<uint64_t>(k);
+  const uint64_t tabNow = now + static_cast<uint64_t>(k);
+  return width - (tabThen + TabColumns(tabThen, tab)) + (tabNow + TabColumns(tabNow, tab));
+}
+
 void Remember(const LineNode* line, int tab, uint64_t width, uint32_t tabFree) {
   if (width > kCarriedWidth) {
     remembered = {};
@@ -127,18 +138,15 @@ void WidenAfterSplice(const LineNode* line, const WidthBefore& before, ParseWind
   // column there moves by the window's change until the first tab, which
   // lands both on multiples of the tab width a fixed distance apart.
   const uint64_t endNow = WalkColumns(line->text, newWindow.start, newWindow.end, before.phase, t);
-  uint64_t width = before.width - before.endThen + endNow;
   const uint64_t moved = endNow > before.endThen ? endNow - before.endThen : before.endThen - endNow;
+  // A move by whole tab stops leaves every tab where it ends.
+  int64_t k = -1;
   if (moved % t != 0) {
     const int64_t nextTab = FirstTabFrom(line->text, newWindow.end, tabFree);
     if (nextTab < 0) tabFree = newWindow.end;
-    if (nextTab >= 0) {
-      const uint64_t k = static_cast<uint64_t>(nextTab) - newWindow.end;
-      const uint64_t then = before.endThen + k;
-      const uint64_t now = endNow + k;
-      width = before.width + (now + TabColumns(now, t)) - (then + TabColumns(then, t));
-    }
+    if (nextTab >= 0) k = nextTab - newWindow.end;
   }
+  const uint64_t width = MovedWidth(before.width, before.endThen, endNow, k, t);
   Remember(line, tab, width, tabFree);
   Widen(width);
 }
@@ -157,15 +165,9 @@ void CarryWidthToTail(const LineNode* head, const LineNode* tail, const LineWidt
   const uint32_t at = head->byteLength;
   const uint64_t atColumn = WalkColumns(head->text, before.byte, at, static_cast<uint64_t>(before.column), t);
   const uint32_t tabFree = whole.tabFree > at ? whole.tabFree - at : 0;
-  // The tail's columns are the whole line's less atColumn up to its first tab;
-  // both end that tab on a multiple of the tab width, a fixed distance apart.
+  // The tail's columns are the whole line's less atColumn.
   const int64_t firstTab = FirstTabFrom(tail->text, 0, tabFree);
-  uint64_t width = whole.width - atColumn;
-  if (firstTab >= 0) {
-    const auto k = static_cast<uint64_t>(firstTab);
-    width = whole.width - (atColumn + k + TabColumns(atColumn + k, t)) + (k + TabColumns(k, t));
-  }
-  Remember(tail, tab, width, firstTab >= 0 ? tabFree : 0);
+  Remember(tail, tab, MovedWidth(whole.width, atColumn, 0, firstTab, t), firstTab >= 0 ? tabFree : 0);
 }
 
 void WidenAfterJoin(const LineNode* line, uint32_t headLength, ColumnPlace before, const LineWidth& tail) {
@@ -177,12 +179,9 @@ void WidenAfterJoin(const LineNode* line, uint32_t headLength, ColumnPlace befor
   const auto t = static_cast<unsigned>(tab);
   const uint64_t headWidth = WalkColumns(line->text, before.byte, headLength, static_cast<uint64_t>(before.column), t);
   const uint32_t tabFree = headLength + tail.tabFree;
+  // The tail's columns, each headWidth further on.
   const int64_t firstTab = FirstTabFrom(line->text, headLength, tabFree);
-  uint64_t width = headWidth + tail.width;
-  if (firstTab >= 0) {
-    const uint64_t k = static_cast<uint64_t>(firstTab) - headLength;
-    width = tail.width - (k + TabColumns(k, t)) + (headWidth + k + TabColumns(headWidth + k, t));
-  }
+  const uint64_t width = MovedWidth(tail.width, 0, headWidth, firstTab >= 0 ? firstTab - headLength : -1, t);
   Remember(line, tab, width, firstTab >= 0 ? tabFree : headLength);
   Widen(width);
 }
