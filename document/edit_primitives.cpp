@@ -106,6 +106,7 @@ int SpliceInPlace(LineNode* line, uint32_t start, uint32_t end, const char* byte
                   int group) {
   const uint32_t removed = end - start;
   const uint32_t oldLength = line->byteLength;
+  const uint64_t changesBefore = documentChanges;
   const uint64_t length = static_cast<uint64_t>(oldLength) - removed + len;
   // The bytes may come from the line's own text, which the move below shifts.
   const bool own = len != 0 && bytes >= line->text && bytes <= line->text + oldLength;
@@ -152,6 +153,9 @@ int SpliceInPlace(LineNode* line, uint32_t start, uint32_t end, const char* byte
     WidenAfterSplice(line, width, window);
   }
   if (len != 0) RecordTextInserted(group, lineNo, start, start + len);
+  // The bytes before the edit are the old ones: what is known of them stands.
+  // (A line edited by copy is short, and no places are kept for it.)
+  KeepPlacesBefore(line, changesBefore, oldLength, start);
   return 1;
 }
 
@@ -195,6 +199,8 @@ int SplitInPlace(LineNode* line, uint32_t atByte, int lineNo, int group) {
   // Taken before the new record changes the count that places and widths are kept under.
   const ColumnPlace known = KnownPlaceBefore(line, atByte);
   const LineWidth whole = RememberedWidth(line);
+  const uint64_t changesBefore = documentChanges;
+  const uint32_t oldLength = line->byteLength;
   LineNode* tail = AllocLine();
   if (tail == nullptr) return 0;
   const uint32_t tailLength = line->byteLength - atByte;
@@ -245,13 +251,15 @@ int SplitInPlace(LineNode* line, uint32_t atByte, int lineNo, int group) {
 
   LinkAfter(line, tail);
 
-  // As in SplitByCopy: only a tab the seam freed from a pair can widen the tail.
+  // As in SplitAtByte: only a tab the seam freed from a pair can widen the tail.
   if (seam.start != atByte && std::memchr(tail->text, '\t', seam.end - atByte) != nullptr) {
     WidenWidestLine(tail);
   }
   // Split between characters, the tail reads as it did: its width follows
   // from the line's, for the next edit of it or a join.
   if (seam.start == atByte) CarryWidthToTail(line, tail, whole, known);
+  // The line keeps the bytes before the split, and what is known of them.
+  KeepPlacesBefore(line, changesBefore, oldLength, atByte);
   RecordLineSplit(group, lineNo, atByte);
   return 1;
 }
@@ -296,82 +304,6 @@ char* JoinedText(LineNode* line, LineNode* next, uint64_t length, bool* merged) 
   std::memcpy(text, line->text, headLength);
   std::memcpy(text + headLength, next->text, next->byteLength + 1);
   return text;
-}
-
-// A short line's split: the head and the tail in new blocks.
-int SplitByCopy(LineNode* line, uint32_t atByte, int lineNo, int group) {
-  LineNode* tail = AllocLine();
-  if (tail == nullptr) return 0;
-  const uint32_t tailLength = line->byteLength - atByte;
-  char* tailText = NewTextBlock(tailLength);
-  if (tailText == nullptr) {
-    FreeLine(tail);
-    return 0;
-  }
-  const ParseWindow seam = WindowAround(line->text, line->byteLength, atByte, atByte);
-  int headCount = 0;
-  int tailCount = 0;
-  CountsAfterSplit(line->text, line->byteLength, line->charCount, atByte, seam, 0, 0, &headCount, &tailCount);
-  std::memcpy(tailText, line->text + atByte, tailLength + 1);
-  SetText(tail, tailText, tailLength, tailCount);
-  char* head = NewTextBlock(atByte);
-  if (head == nullptr) {
-    FreeLine(tail);
-    return 0;
-  }
-  char* old = line->text;
-  std::memcpy(head, old, atByte);
-  head[atByte] = '\0';
-  SetText(line, head, atByte, headCount);
-
-  LinkAfter(line, tail);
-
-  // The tail starts at column 0; cut between characters it parses as the
-  // whole line did, and cut inside a pair it does so from the seam's end on.
-  // Only a tab before that end, freed from the pair, can make it wider than
-  // the whole line was.
-  if (seam.start != atByte && std::memchr(tail->text, '\t', seam.end - atByte) != nullptr) {
-    WidenWidestLine(tail);
-  }
-  RecordLineSplit(group, lineNo, atByte);
-  FreeLineText(old);
-  return 1;
-}
-
-// A short line's deletion and insertion: a new block, the old text whole until it is built.
-int DeleteByCopy(LineNode* line, uint32_t startByte, uint32_t endByte, int lineNo, int group) {
-  const uint32_t removed = endByte - startByte;
-  const uint32_t length = line->byteLength - removed;
-  char* text = NewTextBlock(length);
-  if (text == nullptr) return 0;
-  char* old = line->text;
-  std::memcpy(text, old, startByte);
-  std::memcpy(text + startByte, old + endByte, line->byteLength - endByte + 1);
-  const ParseWindow window = WindowAround(text, length, startByte, startByte);
-  SetText(line, text, length, CountAfterSplice(old, line->charCount, text, window, 0, removed));
-  // Outside the window the characters are the old ones, and at its end the
-  // columns can only have moved left; only a tab inside it, freed from a pair
-  // that a cut split, can make the line wider.
-  if (std::memchr(text + window.start, '\t', window.end - window.start) != nullptr) WidenWidestLine(line);
-  RecordTextDeleted(group, lineNo, startByte, old + startByte, removed);
-  FreeLineText(old);
-  return 1;
-}
-
-int InsertByCopy(LineNode* line, uint32_t atByte, const char* bytes, uint32_t len, int lineNo, int group) {
-  const uint64_t length = static_cast<uint64_t>(line->byteLength) + len;
-  char* text = NewTextBlock(length);
-  if (text == nullptr) return 0;
-  char* old = line->text;
-  std::memcpy(text, old, atByte);
-  std::memcpy(text + atByte, bytes, len);
-  std::memcpy(text + atByte + len, old + atByte, line->byteLength - atByte + 1);
-  const ParseWindow window = WindowAround(text, static_cast<uint32_t>(length), atByte, atByte + len);
-  SetText(line, text, static_cast<uint32_t>(length), CountAfterSplice(old, line->charCount, text, window, len, 0));
-  WidenWidestLine(line);
-  RecordTextInserted(group, lineNo, atByte, atByte + len);
-  FreeLineText(old);
-  return 1;
 }
 
 }  // namespace
@@ -422,14 +354,23 @@ int DeleteLine(LineNode* line, int lineNo, int group) {
 
 int DeleteBytes(LineNode* line, uint32_t startByte, uint32_t endByte, int lineNo, int group) {
   if (!UsableLine(line) || endByte > line->byteLength || startByte >= endByte) return 0;
-  const uint64_t changesBefore = documentChanges;
-  const uint32_t oldLength = line->byteLength;
-  const int done = line->byteLength >= kInPlaceBytes
-                       ? SpliceInPlace(line, startByte, endByte, nullptr, 0, lineNo, group)
-                       : DeleteByCopy(line, startByte, endByte, lineNo, group);
-  // The bytes before the deletion are the old ones: what is known of them stands.
-  if (done) KeepPlacesBefore(line, changesBefore, oldLength, startByte);
-  return done;
+  if (line->byteLength >= kInPlaceBytes) return SpliceInPlace(line, startByte, endByte, nullptr, 0, lineNo, group);
+  const uint32_t removed = endByte - startByte;
+  const uint32_t length = line->byteLength - removed;
+  char* text = NewTextBlock(length);
+  if (text == nullptr) return 0;
+  char* old = line->text;
+  std::memcpy(text, old, startByte);
+  std::memcpy(text + startByte, old + endByte, line->byteLength - endByte + 1);
+  const ParseWindow window = WindowAround(text, length, startByte, startByte);
+  SetText(line, text, length, CountAfterSplice(old, line->charCount, text, window, 0, removed));
+  // Outside the window the characters are the old ones, and at its end the
+  // columns can only have moved left; only a tab inside it, freed from a pair
+  // that a cut split, can make the line wider.
+  if (std::memchr(text + window.start, '\t', window.end - window.start) != nullptr) WidenWidestLine(line);
+  RecordTextDeleted(group, lineNo, startByte, old + startByte, removed);
+  FreeLineText(old);
+  return 1;
 }
 
 int DeleteChars(LineNode* line, int startCol, int endCol, int lineNo, int group) {
@@ -441,13 +382,20 @@ int DeleteChars(LineNode* line, int startCol, int endCol, int lineNo, int group)
 
 int InsertBytes(LineNode* line, uint32_t atByte, const char* bytes, uint32_t len, int lineNo, int group) {
   if (!UsableLine(line) || atByte > line->byteLength || bytes == nullptr || len == 0) return 0;
-  const uint64_t changesBefore = documentChanges;
-  const uint32_t oldLength = line->byteLength;
-  const int done = line->byteLength >= kInPlaceBytes
-                       ? SpliceInPlace(line, atByte, atByte, bytes, len, lineNo, group)
-                       : InsertByCopy(line, atByte, bytes, len, lineNo, group);
-  if (done) KeepPlacesBefore(line, changesBefore, oldLength, atByte);
-  return done;
+  if (line->byteLength >= kInPlaceBytes) return SpliceInPlace(line, atByte, atByte, bytes, len, lineNo, group);
+  const uint64_t length = static_cast<uint64_t>(line->byteLength) + len;
+  char* text = NewTextBlock(length);
+  if (text == nullptr) return 0;
+  char* old = line->text;
+  std::memcpy(text, old, atByte);
+  std::memcpy(text + atByte, bytes, len);
+  std::memcpy(text + atByte + len, old + atByte, line->byteLength - atByte + 1);
+  const ParseWindow window = WindowAround(text, static_cast<uint32_t>(length), atByte, atByte + len);
+  SetText(line, text, static_cast<uint32_t>(length), CountAfterSplice(old, line->charCount, text, window, len, 0));
+  WidenWidestLine(line);
+  RecordTextInserted(group, lineNo, atByte, atByte + len);
+  FreeLineText(old);
+  return 1;
 }
 
 int InsertChars(LineNode* line, int col, const char* bytes, uint32_t len, int lineNo, int group) {
@@ -496,13 +444,43 @@ int JoinWithNext(LineNode* line, int lineNo, int group) {
 
 int SplitAtByte(LineNode* line, uint32_t atByte, int lineNo, int group) {
   if (!UsableLine(line) || atByte > line->byteLength) return 0;
-  const uint64_t changesBefore = documentChanges;
-  const uint32_t oldLength = line->byteLength;
-  const int done = line->byteLength >= kInPlaceBytes ? SplitInPlace(line, atByte, lineNo, group)
-                                                     : SplitByCopy(line, atByte, lineNo, group);
-  // The line keeps the bytes before the split, and what is known of them.
-  if (done) KeepPlacesBefore(line, changesBefore, oldLength, atByte);
-  return done;
+  if (line->byteLength >= kInPlaceBytes) return SplitInPlace(line, atByte, lineNo, group);
+  LineNode* tail = AllocLine();
+  if (tail == nullptr) return 0;
+  const uint32_t tailLength = line->byteLength - atByte;
+  char* tailText = NewTextBlock(tailLength);
+  if (tailText == nullptr) {
+    FreeLine(tail);
+    return 0;
+  }
+  const ParseWindow seam = WindowAround(line->text, line->byteLength, atByte, atByte);
+  int headCount = 0;
+  int tailCount = 0;
+  CountsAfterSplit(line->text, line->byteLength, line->charCount, atByte, seam, 0, 0, &headCount, &tailCount);
+  std::memcpy(tailText, line->text + atByte, tailLength + 1);
+  SetText(tail, tailText, tailLength, tailCount);
+  char* head = NewTextBlock(atByte);
+  if (head == nullptr) {
+    FreeLine(tail);
+    return 0;
+  }
+  char* old = line->text;
+  std::memcpy(head, old, atByte);
+  head[atByte] = '\0';
+  SetText(line, head, atByte, headCount);
+
+  LinkAfter(line, tail);
+
+  // The tail starts at column 0; cut between characters it parses as the
+  // whole line did, and cut inside a pair it does so from the seam's end on.
+  // Only a tab before that end, freed from the pair, can make it wider than
+  // the whole line was.
+  if (seam.start != atByte && std::memchr(tail->text, '\t', seam.end - atByte) != nullptr) {
+    WidenWidestLine(tail);
+  }
+  RecordLineSplit(group, lineNo, atByte);
+  FreeLineText(old);
+  return 1;
 }
 
 int SplitAtChar(LineNode* line, int col, int lineNo, int group) {
@@ -569,17 +547,12 @@ int OverwriteChars(LineNode* line, int col, const char* bytes, uint32_t len, int
     uint32_t end = start;
     for (int c = col; end - start < len && c < line->charCount; ++c) end += IsDoubleByteAt(line->text + end) ? 2 : 1;
     const uint32_t pad = end - start > len ? end - start - len : 0;
-    char* written = nullptr;
-    if (pad != 0) {
-      written = static_cast<char*>(DocAlloc(static_cast<size_t>(len) + pad));
-      if (written == nullptr) return 0;
-      std::memcpy(written, bytes, len);
-      std::memset(written + len, ' ', pad);
-    }
-    const uint64_t changesBefore = documentChanges;
-    const uint32_t oldLength = line->byteLength;
-    const int done = SpliceInPlace(line, start, end, pad != 0 ? written : bytes, len + pad, lineNo, group);
-    if (done) KeepPlacesBefore(line, changesBefore, oldLength, start);
+    if (pad == 0) return SpliceInPlace(line, start, end, bytes, len, lineNo, group);
+    char* written = static_cast<char*>(DocAlloc(static_cast<size_t>(len) + pad));
+    if (written == nullptr) return 0;
+    std::memcpy(written, bytes, len);
+    std::memset(written + len, ' ', pad);
+    const int done = SpliceInPlace(line, start, end, written, len + pad, lineNo, group);
     DocFree(written);
     return done;
   }
