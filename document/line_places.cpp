@@ -93,20 +93,33 @@ LineEntry& EntryFor(const LineNode* line, int tab) {
 
 int64_t AtOf(const ColumnPlace& p, bool byChar) { return byChar ? p.charIndex : p.column; }
 
-// The known place nearest before the target, by character or by column.
-ColumnPlace StartFor(const LineEntry& e, bool byChar, int64_t target) {
+// The known place nearest at or before target, in the order `key` gives
+// places: by character, by column or by byte.
+template <typename Key>
+ColumnPlace NearestBefore(const LineEntry& e, int64_t target, Key key) {
   ColumnPlace best = kLineStart;
   const auto mark = std::upper_bound(e.marks.begin(), e.marks.end(), target,
-                                     [byChar](int64_t t, const ColumnPlace& p) { return t < AtOf(p, byChar); });
+                                     [&key](int64_t t, const ColumnPlace& p) { return t < key(p); });
   if (mark != e.marks.begin()) best = *std::prev(mark);
   for (int s = 0; s < SLOT_COUNT; ++s) {
-    if (!e.known[s]) continue;
-    const ColumnPlace& p = e.place[s];
-    const int64_t at = byChar ? p.charIndex : p.column;
-    const int64_t bestAt = byChar ? best.charIndex : best.column;
-    if (at <= target && at > bestAt) best = p;
+    if (e.known[s] && key(e.place[s]) <= target && key(e.place[s]) > key(best)) best = e.place[s];
   }
   return best;
+}
+
+ColumnPlace StartFor(const LineEntry& e, bool byChar, int64_t target) {
+  return NearestBefore(e, target, [byChar](const ColumnPlace& p) { return AtOf(p, byChar); });
+}
+
+ColumnPlace StartAtByte(const LineEntry& e, uint32_t byte) {
+  return NearestBefore(e, byte, [](const ColumnPlace& p) { return static_cast<int64_t>(p.byte); });
+}
+
+// The index of the first character at or after byte (a NUL-free one, as are
+// those before it), counted from the place `from` before it.
+int CharIndexAtByte(const char* text, const ColumnPlace& from, uint32_t byte) {
+  if (byte <= from.byte) return from.charIndex;
+  return from.charIndex + static_cast<int>(CountCharStarts(text + from.byte, byte - from.byte));
 }
 
 bool Walkable(const LineNode* line) { return line != nullptr && line->text != nullptr; }
@@ -123,8 +136,8 @@ ColumnPlace MarkOnTheWay(LineEntry& e, const LineNode* line, ColumnPlace from, b
     if (from.byte + (byChar ? ahead : ahead / static_cast<uint64_t>(tab)) <= boundary) return from;
     const uint32_t usable = UsableTo(e, line, boundary + 2);
     if (usable <= boundary) return from;
-    const auto starts = static_cast<int>(CountCharStarts(line->text + from.byte, boundary - from.byte));
-    const ColumnPlace mark = WalkToChar(line->text, usable, from, from.charIndex + starts, tab);
+    const ColumnPlace mark =
+        WalkToChar(line->text, usable, from, CharIndexAtByte(line->text, from, static_cast<uint32_t>(boundary)), tab);
     try {
       e.marks.push_back(mark);
     } catch (const std::bad_alloc&) {
@@ -155,18 +168,6 @@ ColumnPlace RememberedWalk(const LineNode* line, Target target, PlaceSlot slot, 
   return place;
 }
 
-// The known place nearest before byte, or the line's start.
-ColumnPlace StartAtByte(const LineEntry& e, uint32_t byte) {
-  ColumnPlace best = kLineStart;
-  const auto mark = std::upper_bound(e.marks.begin(), e.marks.end(), byte,
-                                     [](uint32_t b, const ColumnPlace& p) { return b < p.byte; });
-  if (mark != e.marks.begin()) best = *std::prev(mark);
-  for (int s = 0; s < SLOT_COUNT; ++s) {
-    if (e.known[s] && e.place[s].byte <= byte && e.place[s].byte > best.byte) best = e.place[s];
-  }
-  return best;
-}
-
 }  // namespace
 
 ColumnPlace PlaceOfChar(const LineNode* line, int charIndex) {
@@ -193,9 +194,7 @@ ColumnPlace PlaceOfByte(const LineNode* line, uint32_t byte) {
     from = StartAtByte(e, byte);
     usable = UsableTo(e, line, static_cast<uint64_t>(byte) + 2);
   }
-  const uint32_t to = byte < usable ? byte : usable;
-  const size_t ahead = to > from.byte ? CountCharStarts(line->text + from.byte, to - from.byte) : 0;
-  return PlaceOfChar(line, from.charIndex + static_cast<int>(ahead));
+  return PlaceOfChar(line, CharIndexAtByte(line->text, from, byte < usable ? byte : usable));
 }
 
 unsigned short CharCodeAt(const LineNode* line, int charIndex) {
