@@ -289,7 +289,6 @@ void BM_EditKey(benchmark::State& state) {
   SendMessageA(view, WM_CHAR, 13, 1);
   SendMessageA(view, WM_COMMAND, IDM_EDIT_UNDO, 0);
   SendMessageA(view, VM_GOTOLINE, column, 1);
-  SendMessageA(view, VM_GOTOLINE, column, 1);
   for (auto _ : state) {
     state.PauseTiming();
     Prepare(view, key);
